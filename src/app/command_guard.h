@@ -1,0 +1,28 @@
+// Commands never overlap: the guard marks a running command, and draining keeps the window alive meanwhile.
+#pragma once
+
+namespace cmd {
+
+// True while a command runs; control events and close requests taken then are discarded.
+bool Running();
+
+// Marks one command as running for its lifetime.
+class Scope {
+ public:
+  Scope();
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  bool outer_;
+};
+
+// Processes every pending window event without waiting: the window repaints and controls keep
+// their native behaviour (typing, ticking STOP), but no command runs for what was clicked.
+void DrainEvents();
+
+// How many times DrainEvents ran (for tests that count polls instead of timing them).
+long long DrainCount();
+
+}  // namespace cmd

@@ -1,0 +1,79 @@
+// The shell's start-up tables and settings, filled exactly as start-up lists them.
+#include "app/shell_state.h"
+
+namespace shell {
+
+const std::array<LimitRange, 9> kLimitRanges = {{
+    {0, 0, 0},
+    {10000, 50000, 10000},
+    {10, 50, 30},
+    {100, 10000, 3000},
+    {100, 100000, 10000},
+    {100, 16383, 16383},
+    {1000, 10000, 10000},
+    {20, 90000, 500},
+    {3, 78000000, 78000000},
+}};
+
+std::array<std::string, 41> TestVerdict;
+std::unordered_map<std::string, int64_t> OperationMap(512);
+std::unordered_map<std::string, int> DigitBoxKeys(512);
+std::array<int64_t, 53> LimitsTable{};
+std::array<std::string, 53> SettingsLines;
+std::string WorkDirectory;
+bool QuitRequested = false;
+
+void BuildVerdicts() {
+  TestVerdict.fill(std::string());
+  const char* verdicts[] = {"NOT prime",      "It could be a prime", "Is prime", "Is composite",
+                            "Possible prime", "Not done",            "Timeout"};
+  for (int i = 0; i <= 6; ++i) TestVerdict[static_cast<size_t>(i)] = verdicts[i];
+  const char* operations[] = {"through addition",
+                              "through subtraction",
+                              "through division",
+                              "through multiplication",
+                              "through power",
+                              "through root",
+                              "through next prime",
+                              "through previous prime",
+                              "through mod",
+                              "through GCD",
+                              "through shift left (* 2^n)",
+                              "through shift right (/ 2^n)",
+                              "through reverse function",
+                              "through *10",
+                              "through /10",
+                              "through +UI",
+                              "through LCM",
+                              "through Concat",
+                              "through GCF M"};
+  for (int i = 0; i < 19; ++i) TestVerdict[static_cast<size_t>(11 + i)] = operations[i];
+}
+
+void BuildDigitBoxKeys() {
+  DigitBoxKeys.clear();
+  DigitBoxKeys.emplace("u1", 3);
+  DigitBoxKeys.emplace("u3", 4);
+  DigitBoxKeys.emplace("u7", 5);
+  DigitBoxKeys.emplace("u9", 6);
+  const char* first[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f0"};
+  for (int i = 0; i < 10; ++i) DigitBoxKeys.emplace(first[i], 8 + i);
+}
+
+void BuildOperationMap() {
+  OperationMap.clear();
+  const int buttons[] = {69, 70, 71, 72, 77, 78, 79, 80, 85, 86,
+                         87, 88, 93, 94, 95, 96, 103, 102, 100};
+  for (int code = 1; code <= 19; ++code)
+    OperationMap.emplace(std::to_string(buttons[code - 1]), code);
+}
+
+void SetDefaultLimits() {
+  SettingsLines[1].clear();
+  for (int k = 1; k <= 8; ++k) {
+    LimitsTable[static_cast<size_t>(k)] = kLimitRanges[static_cast<size_t>(k)].fallback;
+    SettingsLines[static_cast<size_t>(k + 1)] = std::to_string(LimitsTable[static_cast<size_t>(k)]);
+  }
+}
+
+}  // namespace shell
