@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-// A number as decimal text, most significant digit first. The digits are ASCII, which the
-// program's 8-bit code page writes byte for byte, so one byte per digit is kept in memory.
-using DigitString = std::string;
+#include "engine/digit_string.h"
+
 
 class BigInt {
  public:

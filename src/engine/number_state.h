@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/bigint.h"
+#include "engine/digit_string.h"
 
 namespace engine {
 

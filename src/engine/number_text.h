@@ -1,0 +1,18 @@
+// How numbers are written for people: "," thousands groups and the shortened forms of long numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// 78000000 -> "78,000,000"; -1234 -> "-1,234".
+std::string GroupThousands(int64_t value);
+// The results-list line of a number: "Number >>> " + the number, or above 113 digits its first
+// 54 digits, "..." and its last 54.
+std::string NumberLine(std::string_view digits);
+// The number display: the number, or above 99 digits its first 48 digits, "..." and its last 48.
+std::string DisplayForm(std::string_view digits);
+
+}  // namespace engine
