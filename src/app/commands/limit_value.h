@@ -1,0 +1,23 @@
+// The value Apply stores for a limit: the typed number when it lies in the limit's range, else its default.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace shell {
+
+// The leading decimal digits of a field's text (leading spaces skipped; no digits gives 0), or
+// nothing when the number does not fit a signed 64-bit integer.
+std::optional<int64_t> ParseFieldNumber(std::string_view text);
+
+struct LimitValue {
+  int64_t value = 0;
+  bool reset = false;  // the typed value lay outside the range and the default was set
+};
+
+// Limit k (1..8) for the text typed in its field. A number too large for 64 bits is outside
+// every range: it resets to the default and never wraps into the range.
+LimitValue ResolveLimitValue(int k, std::string_view text);
+
+}  // namespace shell
