@@ -1,0 +1,15 @@
+// Reading a number text file into the number in memory, with the window kept painted meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace files {
+
+// Makes the number in memory from the digits of the file at path and returns their count (0 when
+// the file holds no digit: the number in memory is then empty). A file that cannot be read (missing,
+// too large, no memory for it) is reported in a "Problem!" message, returns 0 and leaves the number
+// in memory unchanged.
+int64_t ReadDigitFile(const std::string& path);
+
+}  // namespace files

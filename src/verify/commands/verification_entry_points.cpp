@@ -1,0 +1,95 @@
+// The four ways a number reaches the verification: the field, the number in memory, the clipboard
+// and a text file. Each makes it the number in memory first.
+#include <string>
+#include <utility>
+
+#include "app/command_guard.h"
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "app/window_steps.h"
+#include "engine/number_state.h"
+#include "engine/runners.h"
+#include "files/commands/read_digit_file.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "verify/commands/verification_commands.h"
+#include "verify/keep_digits.h"
+#include "verify/verification_state.h"
+#include "verify/verification_texts.h"
+
+namespace verify {
+namespace {
+
+void ResetGenerationCounters() {
+  ctl::SetText(ctl::kAttemptCounter, "0");
+  ctl::SetText(ctl::kPowerCounter, "0");
+  ctl::SetText(ctl::kPassedCounter, "0");
+}
+
+void AnalyseNumberInMemory() {
+  if (engine::NumberInMemory.empty()) return;
+  results::Append(AnalyzingLine(engine::DigitCount));
+  results::ScrollResultsToEnd();
+  BigInt x;
+  engine::RunFromDigits(x, engine::NumberInMemory);
+  AnalysisStartMs = clk::Milliseconds();
+  ResetGenerationCounters();
+  VerifyNumber(x);
+}
+
+void TakeDigitsAndAnalyse(std::string text) {
+  engine::DigitCount = KeepDigits(text);
+  engine::NumberInMemory = std::move(text);
+  AnalyseNumberInMemory();
+}
+
+}  // namespace
+
+void CheckYourNumber() {
+  std::string text = ctl::Text(ctl::kYourNumber);
+  results::ClearNotesIfShown();
+  if (text.empty()) return;
+  TakeDigitsAndAnalyse(std::move(text));
+}
+
+void VerifyNumberInMemory() {
+  engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
+  AnalyseNumberInMemory();
+}
+
+void VerifyClipboardNumber() {
+  if (dlg::Message(kAttention, ClipboardQuestion(), dlg::Buttons::YesNo) != dlg::Answer::Yes) return;
+  results::ClearNotesIfShown();
+  TakeDigitsAndAnalyse(clip::Text());
+}
+
+void VerifyFileNumber() {
+  if (dlg::Message(kAttention, FileQuestion(), dlg::Buttons::YesNo) != dlg::Answer::Yes) return;
+  const std::string path = dlg::OpenFile(kOpenFileTitle, kOpenFileFilter);
+  if (path.empty()) return;
+  ResetGenerationCounters();
+  const int64_t count = files::ReadDigitFile(path);
+  // "Done in" counts the conversion and the test, not the reading.
+  AnalysisStartMs = clk::Milliseconds();
+  results::ClearNotesIfShown();
+  if (count > 0) {
+    results::Append(AnalyzingFileLine(path));
+    steps::SetBusyState(true);
+    cmd::DrainEvents();
+    BigInt x;
+    engine::RunFromDigits(x, engine::NumberInMemory);
+    cmd::DrainEvents();
+    engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
+    results::Append(TotalDigitsLine(engine::DigitCount));
+    cmd::DrainEvents();
+    steps::ResetSegmentView();
+    results::ScrollResultsToEnd();
+    cmd::DrainEvents();
+    VerifyNumber(x);
+  }
+  steps::SetBusyState(false);
+  results::ScrollResultsToEnd();
+}
+
+}  // namespace verify
