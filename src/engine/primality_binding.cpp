@@ -1,0 +1,63 @@
+// Loads our primality library by absolute path and keeps its entry points for the program's life.
+#include "engine/primality_binding.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+using InitFn = void (*)();
+using PrevPrimeFn = void (*)(mpz_ptr);
+
+// Set once by a successful binding; the library is never unloaded.
+PrevPrimeFn prevPrimeFn = nullptr;
+
+}  // namespace
+
+std::string PrimalityLibraryFileName() {
+#ifdef _WIN32
+  return "libmpug.dll";
+#else
+  return "libmpug.so";
+#endif
+}
+
+BindResult BindPrimalityLibrary(const std::string& folder) {
+  if (prevPrimeFn) return {true, ""};
+  // A path with a "/" is loaded from exactly there; a bare name would go through the search path.
+  const std::string path = folder + "/" + PrimalityLibraryFileName();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    if (const char* why = dlerror()) std::fprintf(stderr, "%s\n", why);
+    return {false, PrimalityLibraryFileName() + " not found"};
+  }
+  auto prevPrime = reinterpret_cast<PrevPrimeFn>(dlsym(handle, "_GMP_prev_prime"));
+  if (!prevPrime) {
+    dlclose(handle);
+    return {false, "_GMP_prev_prime not found"};
+  }
+  auto init = reinterpret_cast<InitFn>(dlsym(handle, "_GMP_init"));
+  if (!init) {
+    dlclose(handle);
+    return {false, "_GMP_init not found"};
+  }
+  init();
+  prevPrimeFn = prevPrime;
+  return {true, ""};
+}
+
+bool PrimalityLibraryBound() { return prevPrimeFn != nullptr; }
+
+void PrevPrime(mpz_ptr x) {
+  if (!prevPrimeFn) {
+    // Start-up ends the program when the library cannot be bound, so this is a programming error.
+    std::fprintf(stderr, "PrevPrime called before the primality library was bound\n");
+    std::abort();
+  }
+  prevPrimeFn(x);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// The runners: each library computation that may take long, run through RunWorkerTask.
+#include "engine/runners.h"
+
+#include "engine/fermat_test.h"
+#include "engine/primality_binding.h"
+#include "engine/small_primes.h"
+
+namespace engine {
+
+using StopFlag = const std::atomic<bool>&;
+
+int RunProbablePrimeTest(BigInt& x, int repetitions) {
+  int result = 0;
+  RunWorkerTask([&](StopFlag) { result = mpz_probab_prime_p(x.get(), repetitions); });
+  return result;
+}
+
+int RunSmallFactorTest(BigInt& x) {
+  const BigInt& product = SmallPrimeProduct();  // built here, before the worker reads it
+  int result = 0;
+  RunWorkerTask([&](StopFlag) {
+    BigInt t;
+    mpz_gcd(t.get(), x.get(), product.get());
+    if (mpz_cmp_ui(t.get(), 1) > 0) result = mpz_cmp(t.get(), x.get()) == 0 ? 0 : 1;
+  });
+  return result;
+}
+
+int RunFermatTest(BigInt& x, int64_t limitMs) {
+  int result = 6;
+  const bool inTime = RunWorkerTask([&](StopFlag stop) { result = FermatBase2(x.get(), stop); }, limitMs);
+  return inTime ? result : 6;
+}
+
+void RunNextPrime(BigInt& x) {
+  RunWorkerTask([&](StopFlag) { mpz_nextprime(x.get(), x.get()); });
+}
+
+void RunPrevPrime(BigInt& x) {
+  RunWorkerTask([&](StopFlag) { PrevPrime(x.get()); });
+}
+
+DigitString RunToDigits(const BigInt& x) {
+  DigitString digits;
+  RunWorkerTask([&](StopFlag) { digits = BigIntToDigits(x); });
+  return digits;
+}
+
+void RunFromDigits(BigInt& x, std::string_view digits) {
+  RunWorkerTask([&](StopFlag) { BigIntFromDigits(x, digits); });
+}
+
+}  // namespace engine
