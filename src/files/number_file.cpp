@@ -1,0 +1,76 @@
+// Writing number text files safely.
+#include "files/number_file.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/codepage.h"
+
+namespace files {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// A new file next to the target, created exclusively so an existing file is never reused.
+std::FILE* CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made) {
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path folder = target.parent_path();
+  const std::string base = "." + target.filename().string() + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned n = counter.fetch_add(1) + static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    made = folder / (base + std::to_string(n) + ".tmp");
+    if (std::FILE* f = std::fopen(made.string().c_str(), "wbx")) return f;
+    std::error_code ec;
+    if (!std::filesystem::exists(made, ec)) return nullptr;  // the folder refuses new files
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool WriteNumberFile(const std::string& path, std::string_view digits) {
+  if (path.empty()) return false;
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) return false;
+
+  std::filesystem::path temporary;
+  std::FILE* f = CreateTemporaryBeside(target, temporary);
+  if (!f) return false;
+
+  // Digits are ASCII, which Windows-1252 writes byte for byte; anything else is converted.
+  std::string converted;
+  std::string_view bytes = digits;
+  if (!IsAscii(digits)) {
+    converted = cp::ToAnsi(digits);
+    bytes = converted;
+  }
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) {
+    std::filesystem::rename(temporary, target, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
+  return ok;
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace files
