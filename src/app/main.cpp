@@ -1,7 +1,14 @@
-// Entry point: start-up, the event loop, shut-down; the exit code is always 0.
+// Entry point: no command line is read; the primality library is found beside the program.
 #include <QApplication>
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+#include "app/program.h"
+
+int main(int, char** argv) {
+  // Qt sees only the program's name, so no argument can change its behaviour either.
+  static char name[] = "quorinell";
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0] ? argv[0] : name, nullptr};
+  QApplication app(qtArgc, qtArgv);
+  program::Run(QCoreApplication::applicationDirPath().toStdString());
   return 0;
 }

@@ -1,0 +1,35 @@
+// The two control kinds Qt lacks as such: the digits-only field's filter and the web link.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QValidator>
+
+namespace ui {
+
+// Keeps only the digits 0 to 9 of whatever reaches the field: a typed letter changes nothing, a
+// pasted "12a3" becomes "123".
+class DigitsOnly : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
+
+// A text that acts as a link: a hand pointer over it, its text colour, and a hover colour.
+class WebLink : public QAbstractButton {
+ public:
+  WebLink(QWidget* parent, QColor hoverColour);
+  // The colour the text is painted in now.
+  QColor ShownColour() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  QColor hover_;
+  bool hovered_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+// Control number -> command. Each subsystem adds the rows of its own commands to the table below.
+#include "app/dispatch.h"
+
+#include <unordered_map>
+
+#include "app/command_guard.h"
+#include "app/control_ids.h"
+#include "app/event_loop.h"
+#include "app/shell_state.h"
+
+// Command headers of the subsystems, one line each.
+#include "app/commands/results_commands.h"
+#include "app/commands/settings_commands.h"
+#include "verify/commands/verification_commands.h"
+
+namespace dispatch {
+namespace {
+
+long long g_eventsTaken = 0;
+
+void Exit() { shell::QuitRequested = true; }
+
+const std::unordered_map<int, Command>& Table() {
+  static const std::unordered_map<int, Command> table = {
+      // Shell.
+      {ctl::kExit, Exit},
+      // Results list and settings.
+      {ctl::kResults, shell::SelectResultLine},
+      {ctl::kCopyAll, shell::CopyAllResults},
+      {ctl::kClearResults, shell::ClearResults},
+      {ctl::kCopyLine, shell::CopyResultLine},
+      {ctl::kSetWorkDir, shell::ChooseWorkDirectory},
+      {ctl::kLimits, shell::SelectLimit},
+      {ctl::kApplyLimit, shell::ApplyLimit},
+      // Generation.
+      // Verification.
+      {ctl::kVerifyFile, verify::VerifyFileNumber},
+      {ctl::kVerifyClipboard, verify::VerifyClipboardNumber},
+      {ctl::kYourPaste, verify::PasteYourNumber},
+      {ctl::kCheck, verify::CheckYourNumber},
+      {ctl::kYourCopy, verify::CopyYourNumber},
+      {ctl::kYourClear, verify::ClearYourNumber},
+      {ctl::kIsPrime, verify::VerifyNumberInMemory},
+      // Calculator.
+      // Files.
+      // Help.
+  };
+  return table;
+}
+
+}  // namespace
+
+const Command* CommandOf(int id) {
+  const auto& table = Table();
+  const auto it = table.find(id);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+void ControlEvent(int id) {
+  // Events taken while a command drains the queue are dropped: commands never overlap.
+  if (cmd::Running()) return;
+  ++g_eventsTaken;
+  if (const Command* command = CommandOf(id)) {
+    cmd::Scope running;
+    command->run(id);
+  }
+  loop::EndIfQuitRequested();
+}
+
+void CloseRequest() {
+  if (cmd::Running()) return;
+  shell::QuitRequested = true;
+  loop::EndIfQuitRequested();
+}
+
+long long EventsTaken() { return g_eventsTaken; }
+
+}  // namespace dispatch
