@@ -1,0 +1,159 @@
+// The worker runners: polling, the time limit, the worker's processors and each runner's result.
+#include "engine/runners.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <thread>
+
+#include "engine/small_primes.h"
+
+namespace {
+
+void SetFrom(BigInt& x, const char* digits) { mpz_set_str(x.get(), digits, 10); }
+
+// A prime above 1,456,691 and one of about 300 digits.
+void PrimeAbove(BigInt& x, unsigned long base, unsigned long exponent) {
+  mpz_ui_pow_ui(x.get(), base, exponent);
+  mpz_nextprime(x.get(), x.get());
+}
+
+TEST(WorkerTask, AnInstantTaskStillPollsOnce) {
+  // The first poll waits until the task has ended, so a slow thread start cannot add passes.
+  std::atomic<bool> ended{false};
+  int hookCalls = 0;
+  engine::SetPollHook([&] {
+    ++hookCalls;
+    while (!ended.load()) std::this_thread::yield();
+  });
+  const long long before = engine::PollCount();
+  EXPECT_TRUE(engine::RunWorkerTask([&](const std::atomic<bool>&) { ended = true; }));
+  EXPECT_EQ(engine::PollCount() - before, 1);
+  EXPECT_EQ(hookCalls, 1);
+  engine::SetPollHook(nullptr);
+}
+
+TEST(WorkerTask, CallerKeepsPollingWhileTheTaskRuns) {
+  std::atomic<int> hookCalls{0};
+  engine::SetPollHook([&] { ++hookCalls; });
+  const long long before = engine::PollCount();
+  // The task can only end once the calling thread has polled five times.
+  EXPECT_TRUE(engine::RunWorkerTask([&](const std::atomic<bool>&) {
+    while (hookCalls.load() < 5) std::this_thread::yield();
+  }));
+  EXPECT_GE(engine::PollCount() - before, 5);
+  EXPECT_EQ(engine::PollCount() - before, hookCalls.load());
+  engine::SetPollHook(nullptr);
+}
+
+TEST(WorkerTask, LimitRaisesStopAndIsCheckedBeforeDone) {
+  bool sawStop = false;
+  EXPECT_FALSE(engine::RunWorkerTask(
+      [&](const std::atomic<bool>& stop) {
+        while (!stop.load()) std::this_thread::yield();
+        sawStop = true;
+      },
+      30));
+  EXPECT_TRUE(sawStop);  // the task ended by itself and was joined
+  // Done at once, but the first pass already exceeds a limit of 0 ms: that counts as late.
+  EXPECT_FALSE(engine::RunWorkerTask([](const std::atomic<bool>&) {}, 0));
+  EXPECT_TRUE(engine::RunWorkerTask([](const std::atomic<bool>&) {}, 60000));
+}
+
+TEST(WorkerTask, WorkerRunsOnEveryProcessorEvenWhenTheCallerIsPinned) {
+  cpu_set_t original;
+  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof original, &original), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &original)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+  int workerCpus = 0;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) {
+    cpu_set_t mine;
+    pthread_getaffinity_np(pthread_self(), sizeof mine, &mine);
+    workerCpus = CPU_COUNT(&mine);
+  });
+  pthread_setaffinity_np(pthread_self(), sizeof original, &original);
+  EXPECT_EQ(workerCpus, CPU_COUNT(&original));
+}
+
+TEST(Runners, FermatVerdicts) {
+  BigInt x;
+  mpz_set_ui(x.get(), 2);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);  // 2^1 mod 2 = 0
+  PrimeAbove(x, 10, 300);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), 1);
+  mpz_mul_ui(x.get(), x.get(), 3);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);
+}
+
+TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
+  BigInt x, copy;
+  mpz_ui_pow_ui(x.get(), 10, 20000);
+  mpz_add_ui(x.get(), x.get(), 1);  // about a minute of squarings; the limit ends it first
+  mpz_set(copy.get(), x.get());
+  EXPECT_EQ(engine::RunFermatTest(x, 5), 6);
+  EXPECT_EQ(mpz_cmp(x.get(), copy.get()), 0);
+}
+
+TEST(Runners, SmallFactorTest) {
+  BigInt large, x;
+  PrimeAbove(large, 10, 300);
+  BigInt justAbove;
+  mpz_set_ui(justAbove.get(), 1456691);
+  mpz_nextprime(justAbove.get(), justAbove.get());  // the first prime past the product's range
+  struct Case {
+    const char* name;
+    void (*make)(BigInt& x, const BigInt& large, const BigInt& justAbove);
+    int expected;
+  };
+  const Case cases[] = {
+      {"49", [](BigInt& x, const BigInt&, const BigInt&) { mpz_set_ui(x.get(), 49); }, 1},
+      {"7 * prime above the range",
+       [](BigInt& x, const BigInt&, const BigInt& p) { mpz_mul_ui(x.get(), p.get(), 7); }, 1},
+      {"1456691^2", [](BigInt& x, const BigInt&, const BigInt&) { mpz_ui_pow_ui(x.get(), 1456691, 2); }, 1},
+      {"7", [](BigInt& x, const BigInt&, const BigInt&) { mpz_set_ui(x.get(), 7); }, 0},
+      {"77 (the gcd is the number)", [](BigInt& x, const BigInt&, const BigInt&) { mpz_set_ui(x.get(), 77); }, 0},
+      {"1456691", [](BigInt& x, const BigInt&, const BigInt&) { mpz_set_ui(x.get(), 1456691); }, 0},
+      {"prime above the range", [](BigInt& x, const BigInt&, const BigInt& p) { mpz_set(x.get(), p.get()); }, 0},
+      {"large prime", [](BigInt& x, const BigInt& l, const BigInt&) { mpz_set(x.get(), l.get()); }, 0},
+      {"2^5 3^7 * large prime",
+       [](BigInt& x, const BigInt& l, const BigInt&) {
+         mpz_mul_ui(x.get(), l.get(), 32 * 2187);
+       },
+       0},
+      {"2^40 * 3 * prime above * large prime",
+       [](BigInt& x, const BigInt& l, const BigInt& p) {
+         mpz_mul(x.get(), l.get(), p.get());
+         mpz_mul_ui(x.get(), x.get(), 3);
+         mpz_mul_2exp(x.get(), x.get(), 40);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    c.make(x, large, justAbove);
+    EXPECT_EQ(engine::RunSmallFactorTest(x), c.expected) << c.name;
+  }
+}
+
+TEST(Runners, ProbablePrimeNextPrimeAndConversions) {
+  BigInt x;
+  mpz_set_ui(x.get(), 97);
+  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 2);
+  mpz_set_ui(x.get(), 91);
+  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0);
+  PrimeAbove(x, 10, 400);
+  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 1);
+
+  SetFrom(x, "100");
+  engine::RunNextPrime(x);
+  EXPECT_EQ(mpz_get_ui(x.get()), 101u);
+
+  engine::RunFromDigits(x, "000987654321987654321987654321");
+  EXPECT_EQ(engine::RunToDigits(x), "987654321987654321987654321");
+}
+
+}  // namespace
