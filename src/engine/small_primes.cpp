@@ -50,8 +50,9 @@ void TreeProduct(mpz_ptr out, const std::vector<uint64_t>& leaves, size_t lo, si
   mpz_mul(out, out, right.get());
 }
 
-void Build() {
-  SmallPrimeData& data = Data();
+}  // namespace
+
+void ComputeSmallPrimeData(BigInt& product, std::array<int64_t, 1001>& table) {
   const std::vector<uint32_t> primes = SievePrimes();
   // Leaves of the tree: as many consecutive primes as fit in one 64-bit word.
   std::vector<uint64_t> leaves;
@@ -64,14 +65,15 @@ void Build() {
     word *= p;
   }
   leaves.push_back(word);
-  TreeProduct(data.product.get(), leaves, 0, leaves.size());
+  TreeProduct(product.get(), leaves, 0, leaves.size());
+  table.fill(0);
   for (int64_t i = 1; i <= kSmallPrimeTableSize && i <= static_cast<int64_t>(primes.size()); ++i)
-    data.table[i] = primes[i - 1];
+    table[i] = primes[i - 1];
 }
 
-}  // namespace
-
-void BuildSmallPrimeData() { std::call_once(built, Build); }
+void BuildSmallPrimeData() {
+  std::call_once(built, [] { ComputeSmallPrimeData(Data().product, Data().table); });
+}
 
 const BigInt& SmallPrimeProduct() {
   BuildSmallPrimeData();

@@ -19,6 +19,9 @@ const std::array<int64_t, 1001>& SmallPrimeTable();
 // Builds both once (a sieve and a balanced product tree); later calls do nothing.
 void BuildSmallPrimeData();
 
+// The same values computed afresh into the caller's product and table.
+void ComputeSmallPrimeData(BigInt& product, std::array<int64_t, 1001>& table);
+
 // The slow reference way: next-prime searches and a growing running product.
 void BuildSmallPrimeDataNaive(BigInt& product, std::array<int64_t, 1001>& table);
 
