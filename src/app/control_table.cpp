@@ -9,8 +9,8 @@ constexpr const char* kNo = nullptr;
 constexpr uint32_t kNc = kNoColour;
 }  // namespace
 
-const std::array<ControlSpec, ctl::kControlCount>& ControlTable() {
-  static const std::array<ControlSpec, ctl::kControlCount> table = {{
+const std::array<ControlRow, ctl::kControlCount>& ControlTable() {
+  static const std::array<ControlRow, ctl::kControlCount> table = {{
       // {number, kind, x, y, w, h, creation text, flags, start-up text, start-up colour}
       {0, K::Button, 840, 660, 50, 25, "EXIT", kNoFlags, kNo, kNc},
       {1, K::Frame, 10, 3, 881, 100, " Define parameters for Generation ", kNoFlags, kNo, kNc},

@@ -40,7 +40,7 @@ inline constexpr uint32_t kRed = 0xFF0000;
 inline constexpr uint32_t kGreen = 0x008000;
 inline constexpr uint32_t kBlack = 0x000000;
 
-struct ControlSpec {
+struct ControlRow {
   int id;
   Kind kind;
   int x, y, w, h;
@@ -51,7 +51,7 @@ struct ControlSpec {
 };
 
 // Rows 0..116, row k for control k.
-const std::array<ControlSpec, ctl::kControlCount>& ControlTable();
+const std::array<ControlRow, ctl::kControlCount>& ControlTable();
 
 struct DropItem {
   const char* text;

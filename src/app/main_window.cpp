@@ -33,7 +33,7 @@ void OnClick(QAbstractButton* b, int id) {
   QObject::connect(b, &QAbstractButton::clicked, b, [id] { dispatch::ControlEvent(id); });
 }
 
-QWidget* Create(const ControlSpec& c, QWidget* parent) {
+QWidget* Create(const ControlRow& c, QWidget* parent) {
   switch (c.kind) {
     case Kind::Button: {
       auto* b = new QPushButton(Q(c.text), parent);
@@ -108,7 +108,7 @@ MainWindow::MainWindow()
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(Q(kInitialTitle));
   setFixedSize(kClientWidth, kClientHeight);
-  for (const ControlSpec& c : ControlTable()) {
+  for (const ControlRow& c : ControlTable()) {
     QWidget* w = Create(c, this);
     w->setGeometry(c.x, c.y, c.w, c.h);
     ctl::Register(c.id, w);
@@ -128,7 +128,7 @@ void MainWindow::ShowCentred() {
 }
 
 void MainWindow::FillLists() {
-  for (const ControlSpec& c : ControlTable())
+  for (const ControlRow& c : ControlTable())
     if (c.flags & kListFont) ctl::Widget(c.id)->setFont(ListFont());
   for (const DropList& list : DropLists()) {
     auto* box = qobject_cast<QComboBox*>(ctl::Widget(list.id));
@@ -139,7 +139,7 @@ void MainWindow::FillLists() {
 }
 
 void MainWindow::ApplyStartStates() {
-  for (const ControlSpec& c : ControlTable()) {
+  for (const ControlRow& c : ControlTable()) {
     if (c.flags & kTicked) ctl::SetChecked(c.id, true);
     if (c.flags & kDisabled) ctl::SetEnabled(c.id, false);
     if (c.startText) ctl::SetText(c.id, c.startText);

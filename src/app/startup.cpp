@@ -12,6 +12,7 @@
 #include "app/shell_state.h"
 #include "app/startup_notes.h"
 #include "app/window_fonts.h"
+#include "app/window_style.h"
 #include "engine/primality_binding.h"
 #include "engine/runners.h"
 #include "engine/small_primes.h"
@@ -24,7 +25,8 @@ std::unique_ptr<ui::MainWindow> g_window;
 }  // namespace
 
 bool Run(const std::string& libraryFolder) {
-  // 1. Platform set-up: the application object exists (created by the caller).
+  // 1. Platform set-up: the application object exists (created by the caller); the style.
+  QApplication::setStyle(new ui::WindowStyle);
   // 2. The default font of every control created from now on.
   QApplication::setFont(ui::WindowFont());
   // 3. The seeded generator gets its seed here.

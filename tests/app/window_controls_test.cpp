@@ -10,8 +10,11 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "app/control_registry.h"
+#include "app/control_widgets.h"
 #include "app/controls.h"
 #include "app/window_fonts.h"
 #include "support/app_harness.h"
@@ -274,6 +277,35 @@ TEST_F(WindowControls, EachControlIsReachedByAClickOnItsMiddle) {
     QWidget* w = ctl::Widget(e.id);
     QWidget* hit = harness::Window()->childAt(w->geometry().center());
     EXPECT_TRUE(hit == w || w->isAncestorOf(hit)) << "control " << e.id << " is covered";
+  }
+}
+
+// The width the text of a label, button, check box or link has inside its control.
+int TextRoom(QWidget* w) {
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    return b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b).width() - 2;
+  }
+  if (auto* c = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(c);
+    o.text = c->text();
+    return c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c).width();
+  }
+  return w->width();
+}
+
+TEST_F(WindowControls, EveryCaptionFitsItsControl) {
+  for (const Expected& e : kControls) {
+    if (e.kind != Btn && e.kind != Chk && e.kind != Lbl && e.kind != LblC && e.kind != LblR && e.kind != Link)
+      continue;
+    QWidget* w = ctl::Widget(e.id);
+    const QFontMetrics fm(w->font());
+    const QString text = QString::fromUtf8(e.text);
+    EXPECT_LE(fm.horizontalAdvance(text), TextRoom(w)) << "control " << e.id << " \"" << e.text << "\"";
+    EXPECT_LE(fm.height(), w->height()) << "control " << e.id;
   }
 }
 
