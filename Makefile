@@ -26,7 +26,8 @@ bench: build
 
 # The README's picture of the window, drawn by the program itself offscreen.
 screenshot: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/quorinell --screenshot docs/window.png
+	@mkdir -p docs
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/tests/qz_window_screenshot docs/window.png
 
 clean:
 	rm -rf $(BUILD_DIR)
