@@ -1,4 +1,4 @@
-// The window's style: the platform's own, with check box captions closer to their boxes.
+// The window's style: the platform's own, fitted to the window's small controls.
 #pragma once
 
 #include <QProxyStyle>
@@ -9,6 +9,8 @@ class WindowStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace ui

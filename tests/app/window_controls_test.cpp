@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include "app/control_registry.h"
 #include "app/control_widgets.h"
@@ -299,6 +300,15 @@ int TextRoom(QWidget* w) {
 
 TEST_F(WindowControls, EveryCaptionFitsItsControl) {
   for (const Expected& e : kControls) {
+    if (auto* box = qobject_cast<QComboBox*>(ctl::Widget(e.id))) {
+      QStyleOptionComboBox o;
+      o.initFrom(box);
+      const int room =
+          box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, box).width() - 2;
+      for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->itemText(i)), room)
+            << "control " << e.id << " item " << box->itemText(i).toStdString();
+    }
     if (e.kind != Btn && e.kind != Chk && e.kind != Lbl && e.kind != LblC && e.kind != LblR && e.kind != Link)
       continue;
     QWidget* w = ctl::Widget(e.id);
