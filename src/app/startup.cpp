@@ -36,9 +36,10 @@ bool Run(const std::string& libraryFolder) {
   g_window = std::make_unique<ui::MainWindow>();
   // 6. Shown, then titled with the version.
   g_window->ShowCentred();
-  // 7-10. Constants and program-wide tables: static in shell_state, the separator in results_list.
+  // 7. The program-wide tables are static (shell_state, the subsystems' own state headers).
   // 8. The list font.
   (void)ui::ListFont();
+  // 9-10. The line-break texts, the separator line and MaxResultDigits are constants.
   // 11-13. Verdict texts, the digit-box key map, the operation map.
   shell::BuildVerdicts();
   shell::BuildDigitBoxKeys();
