@@ -1,8 +1,14 @@
 // The digits-only filter and the web link.
 #include "app/control_widgets.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <memory>
 
 namespace ui {
 
@@ -22,6 +28,52 @@ QValidator::State DigitsOnly::validate(QString& input, int& pos) const {
     pos = keptBeforeCursor;
   }
   return Acceptable;
+}
+
+DigitField::DigitField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+  setValidator(new DigitsOnly(this));
+}
+
+void DigitField::PasteDigits(const QString& text) {
+  if (isReadOnly()) return;
+  QString digits;
+  digits.reserve(text.size());
+  for (QChar c : text)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
+  const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
+  if (room <= 0) return;
+  insert(digits.left(room));
+}
+
+void DigitField::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Paste) {
+    PasteDigits(QGuiApplication::clipboard()->text());
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DigitField::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == QLatin1String("edit-paste")) {
+      action->disconnect();
+      connect(action, &QAction::triggered, this,
+              [this] { PasteDigits(QGuiApplication::clipboard()->text()); });
+    }
+  }
+  menu->exec(event->globalPos());
+}
+
+void DigitField::mouseReleaseEvent(QMouseEvent* event) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+    PasteDigits(clipboard->text(QClipboard::Selection));
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }
 
 WebLink::WebLink(QWidget* parent, QColor hoverColour) : QAbstractButton(parent), hover_(hoverColour) {

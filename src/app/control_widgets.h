@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QLineEdit>
 #include <QValidator>
 
 namespace ui {
@@ -13,6 +14,20 @@ class DigitsOnly : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& pos) const override;
+};
+
+// A digits-only field. A paste (keystroke, context menu, middle click) keeps the pasted text's
+// digits and then as many of them as still fit the field's length limit, so separators in the
+// pasted text never use up room.
+class DigitField : public QLineEdit {
+ public:
+  DigitField(const QString& text, QWidget* parent);
+  void PasteDigits(const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A text that acts as a link: a hand pointer over it, its text colour, and a hover colour.

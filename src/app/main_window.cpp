@@ -67,8 +67,8 @@ QWidget* Create(const ControlRow& c, QWidget* parent) {
     case Kind::Field:
     case Kind::DigitField:
     case Kind::ReadOnlyField: {
-      auto* e = new QLineEdit(Q(c.text), parent);
-      if (c.kind == Kind::DigitField) e->setValidator(new DigitsOnly(e));
+      auto* e = c.kind == Kind::DigitField ? new DigitField(Q(c.text), parent)
+                                           : new QLineEdit(Q(c.text), parent);
       if (c.kind == Kind::ReadOnlyField) e->setReadOnly(true);
       if (c.flags & kMax10000) e->setMaxLength(10000);
       return e;

@@ -67,6 +67,11 @@ TEST_F(WindowInput, NumberFieldsTakeAtMostTenThousandCharacters) {
     clip::SetText("1234567890");
     Paste(id);
     EXPECT_EQ(ctl::Text(id), std::string(9995, '7') + "12345") << id;
+    // Separators in the pasted text use up no room: only its digits count against the limit.
+    ctl::SetText(id, std::string(9990, '7'));
+    clip::SetText("1 2 3 4 5 6 7 8 9 0 1 2");
+    Paste(id);
+    EXPECT_EQ(ctl::Text(id), std::string(9990, '7') + "1234567890") << id;
     harness::Type(id, "9");
     EXPECT_EQ(ctl::Text(id).size(), 10000u) << id;
     ctl::SetText(id, "");
