@@ -12,6 +12,8 @@
 #include "app/commands/results_commands.h"
 #include "app/commands/settings_commands.h"
 #include "verify/commands/verification_commands.h"
+#include "generate/commands/generation_commands.h"
+#include "files/commands/number_file_commands.h"
 
 namespace dispatch {
 namespace {
@@ -33,6 +35,10 @@ const std::unordered_map<int, Command>& Table() {
       {ctl::kLimits, shell::SelectLimit},
       {ctl::kApplyLimit, shell::ApplyLimit},
       // Generation.
+      {ctl::kStartGeneration, gen::StartGeneration},
+      {ctl::kRetrieve, gen::RecreateSelectedNumber},
+      {ctl::kSegmentPresets, gen::SelectSegmentPreset},
+      {ctl::kDigitStatistics, gen::ShowDigitStatistics},
       // Verification.
       {ctl::kVerifyFile, verify::VerifyFileNumber},
       {ctl::kVerifyClipboard, verify::VerifyClipboardNumber},
@@ -43,6 +49,7 @@ const std::unordered_map<int, Command>& Table() {
       {ctl::kIsPrime, verify::VerifyNumberInMemory},
       // Calculator.
       // Files.
+      {ctl::kSaveNumber, files::SaveNumberToFile},
       // Help.
   };
   return table;

@@ -16,6 +16,7 @@
 #include "engine/primality_binding.h"
 #include "engine/runners.h"
 #include "engine/small_primes.h"
+#include "generate/seeded_generator.h"
 #include "platform/dialogs.h"
 #include "platform/scheduling.h"
 
@@ -30,6 +31,7 @@ bool Run(const std::string& libraryFolder) {
   // 2. The default font of every control created from now on.
   QApplication::setFont(ui::WindowFont());
   // 3. The seeded generator gets its seed here.
+  gen::RngSeed(1959);
   // 4. Scheduling: the highest ordinary priority, no realtime class, no pinning.
   prio::RequestHighPriority();
   // 5. The window and its controls, titled "Quorinell".

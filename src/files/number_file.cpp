@@ -23,7 +23,9 @@ bool IsAscii(std::string_view text) {
 std::FILE* CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = target.parent_path();
-  const std::string base = "." + target.filename().string() + ".";
+  std::string base = ".";
+  base += target.filename().string();
+  base += '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned n = counter.fetch_add(1) + static_cast<unsigned>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -64,6 +66,8 @@ bool WriteNumberFile(const std::string& path, std::string_view digits) {
   if (!ok) std::filesystem::remove(temporary, ec);
   return ok;
 }
+
+bool WriteLastNumberFile(std::string_view digits) { return WriteNumberFile(kLastNumberFile, digits); }
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;

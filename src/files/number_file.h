@@ -16,5 +16,7 @@ bool FileExists(const std::string& path);
 
 // The bare name the generation run rewrites after every accepted number (in the current folder).
 inline constexpr const char* kLastNumberFile = "last_number.txt";
+// Replaces "last_number.txt" in the current folder; a failure is only returned.
+bool WriteLastNumberFile(std::string_view digits);
 
 }  // namespace files

@@ -1,0 +1,131 @@
+// START Generation: the checks, the set-up, the chosen procedure, one outcome and the end steps.
+#include <string>
+
+#include "app/command_guard.h"
+#include "app/control_ids.h"
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "app/window_steps.h"
+#include "engine/number_state.h"
+#include "engine/number_text.h"
+#include "engine/runners.h"
+#include "files/commands/number_file_commands.h"
+#include "generate/commands/generation_commands.h"
+#include "generate/commands/generation_steps.h"
+#include "generate/generation_state.h"
+#include "generate/rebuild_plan.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace gen {
+namespace {
+
+void ShowCounters() {
+  ctl::SetText(ctl::kAttemptCounter, std::to_string(AttemptCount));
+  ctl::SetText(ctl::kPowerCounter, std::to_string(PowerTestCount));
+  ctl::SetText(ctl::kPassedCounter, std::to_string(PassedCount));
+}
+
+void EndSteps() {
+  steps::SetBusyState(false);
+  engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
+  ctl::SetText(ctl::kTotalDigits, std::to_string(engine::DigitCount));
+  steps::ResetSegmentView();
+}
+
+}  // namespace
+
+void ReportAccepted(int64_t n, int64_t startMs) {
+  const DigitString& number = engine::NumberInMemory;
+  const auto length = static_cast<int64_t>(number.size());
+  steps::ShowNumber(number);
+  results::Append(engine::NumberLine(number));
+  if (length <= kLineDataDigits) {
+    const int64_t line = results::Count() - 1;
+    results::SetData(line, SeedLineData(LastRunSeed));
+    if (line >= 1) results::SetData(line - 1, length);
+  }
+  ShowCounters();
+  results::Append(ReportLine(n, AttemptCount, PowerTestCount, PassedCount));
+  results::Append(clk::DoneIn(clk::Milliseconds() - startMs) + clk::FormatNow(" at %hh:%ii h - %mm/%dd/%yyyy"));
+  results::Append(results::Separator());
+  results::ScrollResultsToEnd();
+  files::WriteLastNumber();
+}
+
+void ReportLimit() {
+  const std::string t = clk::FormatNow("%hh:%ii h - ");
+  results::RemoveWaitLine();
+  results::Append(t + "The internal limit has been reached; it will not be possible to recreate the number, sorry!");
+  results::Append(results::Separator());
+  results::ScrollResultsToEnd();
+}
+
+void ReportStopped(const BigInt& lastPassed) {
+  const std::string t = clk::FormatNow("%hh:%ii h - ");
+  results::RemoveWaitLine();
+  results::Append(t + "Generation was stopped...");
+  results::Append(results::Separator());
+  results::ScrollResultsToEnd();
+  ctl::SetChecked(ctl::kStop, false);
+  engine::NumberInMemory = engine::RunToDigits(lastPassed);
+}
+
+void StartGeneration() {
+  const GenerationFields fields = ReadGenerationFields();
+  const int64_t digitLimit = shell::LimitsTable[shell::kLimitDigitsGeneration];
+  const Refusal refusal = CheckGenerationParameters(fields, digitLimit);
+  if (CountersReset(refusal)) {
+    ctl::SetText(ctl::kAttemptCounter, "0");
+    ctl::SetText(ctl::kPowerCounter, "0");
+    ctl::SetText(ctl::kPassedCounter, "0");
+  }
+  if (refusal != Refusal::kNone) {
+    dlg::Message("Problem!", RefusalText(refusal, digitLimit), dlg::Buttons::Ok);
+    return;
+  }
+  const int64_t n = FieldValueSaturated(fields.totalDigits);
+  Digits = CollectDigitSets(fields);
+
+  AttemptCount = 0;
+  PowerTestCount = 0;
+  PassedCount = 0;
+  ctl::SetEnabled(ctl::kExit, false);
+  const int64_t startMs = clk::Milliseconds();
+
+  BigInt candidate;
+  BigInt lastPassed;
+  mpz_set_ui(lastPassed.get(), 3);
+
+  steps::SetBusyState(true);
+  ctl::SetRange(ctl::kProgress, 0, static_cast<int>(shell::kSmallPrimeCount));
+  ctl::SetPosition(ctl::kProgress, 0);
+
+  const int64_t seed = RunSeed(n, ComputeParameterSum(fields));
+  LastRunSeed = seed;
+  RngSeed(static_cast<uint64_t>(seed));
+
+  results::ClearNotesIfShown();
+  results::AppendWaitLine(kWaitLine);
+  results::ScrollResultsToEnd();
+
+  const bool large = n >= shell::LimitsTable[shell::kLargeNumbersStart];
+  const Outcome outcome = large ? LargeNumberProcedure(n, candidate, lastPassed, true)
+                                : SmallNumberProcedure(n, candidate);
+  switch (outcome) {
+    case Outcome::kAccepted:
+      results::RemoveWaitLine();
+      ReportAccepted(n, startMs);
+      break;
+    case Outcome::kLimit:
+      ReportLimit();
+      break;
+    case Outcome::kStopped:
+      ReportStopped(lastPassed);
+      break;
+  }
+  EndSteps();
+}
+
+}  // namespace gen
