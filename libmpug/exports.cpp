@@ -1,0 +1,29 @@
+// The library's C entry points.
+#include <mutex>
+
+#include "bpsw.h"
+#include "mpug.h"
+#include "prev_prime.h"
+#include "sieve_primes.h"
+#include "thread_team.h"
+
+extern "C" {
+
+void _GMP_init(void) {
+  static std::once_flag once;
+  std::call_once(once, [] { (void)mpug::SievePrimesBelow(mpug::kInitialSieveBound); });
+}
+
+void _GMP_prev_prime(mpz_ptr x) { mpug::PrevPrime(x); }
+
+int _GMP_BPSW(mpz_srcptr n) { return mpug::IsBpswProbablePrime(n) ? 1 : 0; }
+
+int _GMP_is_prob_prime(mpz_srcptr n) {
+  if (!mpug::IsBpswProbablePrime(n)) return 0;
+  // No composite below 2^64 passes Baillie-PSW.
+  return mpz_sizeinbase(n, 2) <= 64 ? 2 : 1;
+}
+
+void mpug_set_threads(int n) { mpug::SetThreadBudget(n); }
+
+}  // extern "C"

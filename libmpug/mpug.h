@@ -1,0 +1,39 @@
+/* Public C interface of libmpug, our primality library for GMP integers. */
+#ifndef MPUG_H
+#define MPUG_H
+
+#include <gmp.h>
+
+#if defined(MPUG_BUILDING)
+#define MPUG_EXPORT __attribute__((visibility("default")))
+#else
+#define MPUG_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Prepares the sieve primes. Call once before the other routines; later calls do nothing. */
+MPUG_EXPORT void _GMP_init(void);
+
+/* x becomes the largest probable prime (Baillie-PSW) smaller than x.
+ * For x <= 2 there is none and x becomes 0. Below 2^64 the answer is exact.
+ * Uses every core (see mpug_set_threads); the result never depends on the thread count. */
+MPUG_EXPORT void _GMP_prev_prime(mpz_ptr x);
+
+/* Baillie-PSW: perfect-square check, strong base-2 Miller-Rabin, strong Lucas test with
+ * Selfridge's parameters. 1 = probable prime, 0 = composite (also for n < 2). */
+MPUG_EXPORT int _GMP_BPSW(mpz_srcptr n);
+
+/* 0 = composite, 1 = probable prime, 2 = prime (n < 2^64, where Baillie-PSW is exact). */
+MPUG_EXPORT int _GMP_is_prob_prime(mpz_srcptr n);
+
+/* Number of threads _GMP_prev_prime may use: 0 = all cores (the default). */
+MPUG_EXPORT void mpug_set_threads(int n);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MPUG_H */
