@@ -4,8 +4,10 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,7 +77,10 @@ void Run(benchmark::State& state, const std::string& set, int digits, Way way) {
     if (way != kNaive) _GMP_prev_prime(x.v);
   }
   std::vector<std::string> answers;
+  const auto t0 = std::chrono::steady_clock::now();
+  int rounds = 0;
   for (auto _ : state) {
+    ++rounds;
     answers.clear();
     for (const auto& s : inputs) {
       mpz_set_str(x.v, s.c_str(), 10);
@@ -86,6 +91,8 @@ void Run(benchmark::State& state, const std::string& set, int digits, Way way) {
       free(a);
     }
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g_mean[{set, digits, int(way)}] = seconds / std::max(rounds, 1) / double(inputs.size());
   const auto key = std::make_pair(set, digits);
   auto it = g_answers.find(key);
   if (it == g_answers.end()) g_answers[key] = answers;
@@ -95,26 +102,6 @@ void Run(benchmark::State& state, const std::string& set, int digits, Way way) {
       benchmark::Counter(double(inputs.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
 }
-
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      const std::string name = r.benchmark_name();
-      // Names look like prev_prime/<set>/<digits>/<way>.
-      const auto a = name.find('/'), b = name.find('/', a + 1), c = name.find('/', b + 1);
-      const auto d = name.find('/', c + 1);
-      const std::string set = name.substr(a + 1, b - a - 1);
-      const int digits = std::stoi(name.substr(b + 1, c - b - 1));
-      const std::string wayName = name.substr(c + 1, d == std::string::npos ? d : d - c - 1);
-      const int inputs = int(r.counters.at("inputs"));
-      for (int w = 0; w < 3; ++w)
-        if (wayName == kWayNames[w])
-          g_mean[{set, digits, w}] = r.GetAdjustedRealTime() / r.iterations / inputs / 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 void Summary() {
   const int cores = int(std::thread::hardware_concurrency());
@@ -149,14 +136,12 @@ void Register() {
       }
 }
 
+// Registers the cases before main and prints the ratios after the runs.
+struct Setup {
+  Setup() { Register(); }
+  ~Setup() { Summary(); }
+} g_setup;
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  Register();
-  benchmark::Initialize(&argc, argv);
-  Recorder reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  Summary();
-  return 0;
-}
+BENCHMARK_MAIN();
