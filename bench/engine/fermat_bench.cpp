@@ -1,9 +1,24 @@
-// The Fermat test with its time limit (worker, polling, stoppable squarings) against one bare mpz_powm.
+// The Fermat test with its time limit (worker, polling, stoppable squarings) against one bare
+// mpz_powm(2, x-1, x), alternated on the same operand. Cost is process CPU time, which the other
+// programs on the machine disturb less than the wall clock; both are reported.
 #include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
 
 #include "engine/runners.h"
 
 namespace {
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // A fixed odd number of the given digit count.
 void MakeOperand(BigInt& x, long digits) {
@@ -19,28 +34,37 @@ void MakeOperand(BigInt& x, long digits) {
   gmp_randclear(random);
 }
 
-void BM_FermatBarePowm(benchmark::State& state) {
+// Each iteration runs both; the iteration's time is the limited test's CPU time.
+void BM_FermatLimitedVersusBarePowm(benchmark::State& state) {
   BigInt x, two, e, r;
   MakeOperand(x, state.range(0));
   mpz_set_ui(two.get(), 2);
+  double bareCpu = 0, bareWall = 0, limitedCpu = 0, limitedWall = 0;
   for (auto _ : state) {
+    double cpu = ProcessCpuSeconds(), wall = WallSeconds();
     mpz_sub_ui(e.get(), x.get(), 1);
     mpz_powm(r.get(), two.get(), e.get(), x.get());
-    benchmark::DoNotOptimize(mpz_cmp_ui(r.get(), 1));
-  }
-}
+    const int bareVerdict = mpz_cmp_ui(r.get(), 1) == 0 ? 1 : 3;
+    bareCpu += ProcessCpuSeconds() - cpu;
+    bareWall += WallSeconds() - wall;
 
-void BM_FermatWithTimeLimit(benchmark::State& state) {
-  BigInt x;
-  MakeOperand(x, state.range(0));
-  for (auto _ : state) {
+    cpu = ProcessCpuSeconds();
+    wall = WallSeconds();
     const int verdict = engine::RunFermatTest(x, 3'600'000);
-    if (verdict == 6) state.SkipWithError("the limit was reached");
-    benchmark::DoNotOptimize(verdict);
+    const double spent = ProcessCpuSeconds() - cpu;
+    limitedCpu += spent;
+    limitedWall += WallSeconds() - wall;
+    state.SetIterationTime(spent);
+    if (verdict != bareVerdict) state.SkipWithError("the verdicts differ");
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["bare_cpu_ms"] = bareCpu / n * 1e3;
+  state.counters["limited_cpu_ms"] = limitedCpu / n * 1e3;
+  state.counters["cpu_ratio"] = limitedCpu / bareCpu;
+  state.counters["wall_ratio"] = limitedWall / bareWall;
 }
 
-BENCHMARK(BM_FermatBarePowm)->Arg(7001)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FermatWithTimeLimit)->Arg(7001)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FermatLimitedVersusBarePowm)->Arg(7001)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FermatLimitedVersusBarePowm)->Arg(20000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,4 +11,8 @@ namespace engine {
 // raised before the end. Stop is looked at after every modular squaring; x is only read.
 int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop);
 
+// result = 2^e mod m, for odd m >= 3 and e >= 0 (m and e are only read, result is neither of them).
+// False, with result untouched, when stop was raised before the end.
+bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop);
+
 }  // namespace engine

@@ -25,26 +25,45 @@ TEST(FermatBase2, AgreesWithPowmOnSmallNumbers) {
   }
 }
 
-TEST(FermatBase2, AgreesWithPowmAcrossLimbSizes) {
+TEST(PowerOfTwo, EqualsPowmAcrossLimbSizes) {
   const std::atomic<bool> stop{false};
   gmp_randstate_t random;
   gmp_randinit_default(random);
   gmp_randseed_ui(random, 11);
-  BigInt x;
-  int passed = 0;
-  for (mp_bitcnt_t bits : {2, 63, 64, 65, 127, 128, 129, 500, 1024, 2049, 6000}) {
-    for (int i = 0; i < 6; ++i) {
-      mpz_urandomb(x.get(), random, bits);
-      mpz_setbit(x.get(), bits - 1);
-      if (i % 3 == 1 && bits <= 1024) mpz_nextprime(x.get(), x.get());  // primes must pass
-      if (i % 3 == 2) mpz_setbit(x.get(), 0);
-      const int verdict = engine::FermatBase2(x.get(), stop);
-      ASSERT_EQ(verdict, ReferenceVerdict(x.get())) << bits << " bits, case " << i;
-      passed += verdict == 1;
+  BigInt m, e, ours, reference, two;
+  mpz_set_ui(two.get(), 2);
+  // Moduli on both sides of one limb, and of 40 limbs where the reduction switches to split
+  // products; exponents from 0 up to twice the modulus' size.
+  for (mp_bitcnt_t bits : {2, 63, 64, 65, 127, 128, 129, 500, 2559, 2560, 2561, 2623, 6000, 9001}) {
+    for (mp_bitcnt_t exponentBits : {0ul, 1ul, 7ul, 64ul, bits, 2 * bits}) {
+      mpz_urandomb(m.get(), random, bits);
+      mpz_setbit(m.get(), bits - 1);
+      mpz_setbit(m.get(), 0);
+      if (mpz_cmp_ui(m.get(), 3) < 0) mpz_set_ui(m.get(), 3);
+      mpz_urandomb(e.get(), random, exponentBits);
+      ASSERT_TRUE(engine::PowerOfTwo(ours.get(), e.get(), m.get(), stop));
+      mpz_powm(reference.get(), two.get(), e.get(), m.get());
+      ASSERT_EQ(mpz_cmp(ours.get(), reference.get()), 0) << bits << "-bit modulus, " << exponentBits << "-bit exponent";
     }
   }
   gmp_randclear(random);
-  EXPECT_GE(passed, 9);
+}
+
+TEST(FermatBase2, PrimesPass) {
+  const std::atomic<bool> stop{false};
+  BigInt x;
+  // 2^4253 - 1 is a Mersenne prime; the others are found by GMP.
+  mpz_set_ui(x.get(), 0);
+  mpz_setbit(x.get(), 4253);
+  mpz_sub_ui(x.get(), x.get(), 1);
+  EXPECT_EQ(engine::FermatBase2(x.get(), stop), 1);
+  for (unsigned long exponent : {20ul, 100ul, 800ul}) {
+    mpz_ui_pow_ui(x.get(), 10, exponent);
+    mpz_nextprime(x.get(), x.get());
+    EXPECT_EQ(engine::FermatBase2(x.get(), stop), 1) << "next prime after 10^" << exponent;
+    mpz_mul_ui(x.get(), x.get(), 5);
+    EXPECT_EQ(engine::FermatBase2(x.get(), stop), 3) << "5 times that prime";
+  }
 }
 
 TEST(FermatBase2, PseudoprimesPassAndStopEndsTheWork) {
