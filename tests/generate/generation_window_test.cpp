@@ -180,6 +180,23 @@ TEST_F(Generation, OnlyFinalDigitOneAndItsRebuild) {
   EXPECT_NE(engine::NumberInMemory, number);
 }
 
+TEST_F(Generation, RebuildUsesTheRunsOwnNumberOfDigits) {
+  // First digits 1 and 7, final digits 1 and 7, block size 4 (seed 10): the first candidate, 11,
+  // gives the prime 7, one digit shorter than the run's N = 2.
+  for (int id : {ctl::kFinal3, ctl::kFinal9, ctl::kFirst2, ctl::kFirst3, ctl::kFirst4, ctl::kFirst5, ctl::kFirst6,
+                 ctl::kFirst8, ctl::kFirst9})
+    ctl::SetChecked(id, false);
+  SetField(ctl::kBlockSize, "4");
+  Generate(2);
+  ExpectReport("7", "A candidate with 2 digits was created in 1 / 0 / 0 attempt and it's in memory.", 10);
+  Rebuild("7");
+  EXPECT_EQ(engine::NumberInMemory, "7");
+  EXPECT_EQ(gen::AttemptCount, 1);
+  ASSERT_EQ(harness::Seen().size(), 2u);
+  EXPECT_EQ(harness::Seen()[0].text.substr(0, 40), "The selected number with 1 digits will b");
+  EXPECT_EQ(harness::Seen()[1].text, "7 ... 7\r\rDone, do you want to save now?");
+}
+
 TEST_F(Generation, RebuildOffersToSaveAndNoChangesNothing) {
   Generate(20);
   const std::string number = "47541973903671634267";
