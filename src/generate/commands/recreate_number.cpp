@@ -70,6 +70,11 @@ void RecreateSelectedNumber() {
 
   const int64_t index = SelectedLineIndex();
   const RebuildPlan plan = PlanRebuild(length, index >= 0 ? results::Text(index + 1) : std::string());
+  const int64_t digitLimit = shell::LimitsTable[shell::kLimitDigitsGeneration];
+  if (plan.digits > digitLimit) {
+    dlg::Message("Problem!", RefusalText(Refusal::kTooManyDigits, digitLimit), dlg::Buttons::Ok);
+    return;
+  }
   if (plan.digits < 1) {
     dlg::Message("Problem!", "The selected line does not hold the length of its number; it cannot be recreated!",
                  dlg::Buttons::Ok);
@@ -108,7 +113,8 @@ void RecreateSelectedNumber() {
   const DigitString& number = engine::NumberInMemory;
   // The listed line shows the whole number, or its first and last 54 digits: both must be the
   // rebuilt number's, and so must the stored length.
-  const std::string listed = marker == std::string::npos ? std::string() : line.substr(marker + 4);
+  const std::string listed =
+      marker != std::string::npos && marker + 4 <= line.size() ? line.substr(marker + 4) : std::string();
   const bool same = listed == engine::NumberLine(number).substr(11) &&
                     (length <= 0 || static_cast<int64_t>(number.size()) == length);
   if (!same) {
