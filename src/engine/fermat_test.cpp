@@ -3,6 +3,7 @@
 #include "engine/fermat_test.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/bigint.h"
@@ -11,26 +12,70 @@ namespace engine {
 namespace {
 
 // Below this many limbs a full product is as cheap as any split.
-constexpr mp_size_t kLowProductThreshold = 40;
+constexpr mp_size_t kSplitThreshold = 40;
 
-// r = a b mod B^n from one full product of the low three quarters and two smaller low products,
-// about 12 % cheaper than the whole product in the sizes that matter here. tmp: 2n limbs at least
-// of scratch per level, laid out by the caller.
-void LowProduct(mp_limb_t* r, const mp_limb_t* a, const mp_limb_t* b, mp_size_t n, mp_limb_t* tmp) {
-  if (n < kLowProductThreshold) {
+// The split taken where none is timed. Which split is cheapest depends on where the sizes fall
+// among GMP's multiplication algorithms.
+constexpr int kDefaultSplit = 6;
+
+// r = a b mod B^n: one full product of the low n-h limbs and two low products of h limbs, cheaper
+// than the whole product below GMP's FFT sizes. tmp: 2n limbs of scratch.
+void LowProduct(mp_limb_t* r, const mp_limb_t* a, const mp_limb_t* b, mp_size_t n, mp_limb_t* tmp,
+                int split) {
+  const mp_size_t h = n * split / 24;
+  if (n < kSplitThreshold || h == 0) {
     mpn_mul_n(tmp, a, b, n);
     std::copy(tmp, tmp + n, r);
     return;
   }
-  const mp_size_t k = n - n / 4;  // 2k >= n, so the full product covers all n low limbs
-  const mp_size_t h = n - k;
+  const mp_size_t k = n - h;  // 2k >= n, so the full product covers all n low limbs
   mpn_mul_n(tmp, a, b, k);
   std::copy(tmp, tmp + n, r);
   mp_limb_t* cross = tmp;  // the full product is no longer needed
-  LowProduct(cross, a + k, b, h, tmp + h);
+  LowProduct(cross, a + k, b, h, tmp + h, split);
   mpn_add_n(r + k, r + k, cross, h);
-  LowProduct(cross, a, b + k, h, tmp + h);
+  LowProduct(cross, a, b + k, h, tmp + h, split);
   mpn_add_n(r + k, r + k, cross, h);
+}
+
+// z (2n limbs) with z <= a b < z + B^n: the product less the parts that only ever carry into the
+// high half. With a = aH B^h + aL (h low limbs) left out are aL bL < B^2h and, in each cross term,
+// the part of aH below its top h+1 limbs, less than B^(n-1) each; together less than B^n.
+// tmp: 2n limbs of scratch.
+void ProductBelow(mp_limb_t* z, const mp_limb_t* a, const mp_limb_t* b, mp_size_t n, mp_limb_t* tmp,
+                  int split) {
+  const mp_size_t h = n * split / 24;
+  if (n < kSplitThreshold || h == 0) {
+    mpn_mul_n(z, a, b, n);
+    return;
+  }
+  const mp_size_t k = n - h;
+  std::fill(z, z + 2 * h, 0);
+  mpn_mul_n(z + 2 * h, a + h, b + h, k);
+  mpn_mul(tmp, a + k - 1, h + 1, b, h);
+  mpn_add(z + k - 1, z + k - 1, 2 * n - k + 1, tmp, 2 * h + 1);
+  mpn_mul(tmp, b + k - 1, h + 1, a, h);
+  mpn_add(z + k - 1, z + k - 1, 2 * n - k + 1, tmp, 2 * h + 1);
+}
+
+// The split of kProductSplits with the least time for op, the best of three runs each.
+template <class Op>
+int FastestSplit(Op op) {
+  int best = kDefaultSplit;
+  auto bestTime = std::chrono::steady_clock::duration::max();
+  for (int split : kProductSplits) {
+    auto time = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      op(split);
+      time = std::min(time, std::chrono::steady_clock::now() - start);
+    }
+    if (time < bestTime) {
+      bestTime = time;
+      best = split;
+    }
+  }
+  return best;
 }
 
 // The limbs of -m^-1 mod B^n (B = 2^64, m odd, n limbs), by Newton's iteration.
@@ -59,35 +104,32 @@ std::vector<mp_limb_t> NegatedInverse(mpz_srcptr m, mp_size_t n) {
   return limbs;
 }
 
-// z (2n limbs) with z <= a b < z + B^n: the exact product less the small cross terms below limb n-1
-// and the product of the low quarters, which only ever carry into the high half. tmp: 2n limbs.
-void ProductBelow(mp_limb_t* z, const mp_limb_t* a, const mp_limb_t* b, mp_size_t n, mp_limb_t* tmp) {
-  if (n < kLowProductThreshold) {
-    mpn_mul_n(z, a, b, n);
-    return;
-  }
-  // a = aH B^h + aL with h low limbs. Left out: aL bL < B^2h, and in each cross term the part of aH
-  // below its top h+1 limbs, less than B^(n-1) each; together less than B^n.
-  const mp_size_t h = n / 4;
-  const mp_size_t k = n - h;
-  std::fill(z, z + 2 * h, 0);
-  mpn_mul_n(z + 2 * h, a + h, b + h, k);
-  mpn_mul(tmp, a + k - 1, h + 1, b, h);
-  mpn_add(z + k - 1, z + k - 1, 2 * n - k + 1, tmp, 2 * h + 1);
-  mpn_mul(tmp, b + k - 1, h + 1, a, h);
-  mpn_add(z + k - 1, z + k - 1, 2 * n - k + 1, tmp, 2 * h + 1);
-}
+// Sizes whose splits are timed; smaller ones keep the default, larger ones are not split.
+constexpr mp_size_t kTunedMinLimbs = 100;
+constexpr mp_size_t kTunedMaxLimbs = 16384;
 
 class Montgomery {
  public:
-  explicit Montgomery(mpz_srcptr m)
+  // lowSplit, belowSplit: one of kSplits, or -1 to take the fastest for this size.
+  Montgomery(mpz_srcptr m, int lowSplit, int belowSplit)
       : n_(static_cast<mp_size_t>(mpz_size(m))),
         m_(mpz_limbs_read(m)),
         negInverse_(NegatedInverse(m, n_)),
         wide_(2 * n_),
         q_(n_),
         qm_(2 * n_),
-        scratch_(2 * n_) {}
+        scratch_(2 * n_) {
+    // Timing the splits costs some thirty products, nothing beside the squarings of a whole test;
+    // above kTunedMaxLimbs GMP multiplies by FFT, where splitting does not pay.
+    const bool tuned = n_ >= kTunedMinLimbs && n_ <= kTunedMaxLimbs;
+    const int untuned = n_ > kTunedMaxLimbs ? 0 : kDefaultSplit;
+    lowSplit_ = lowSplit >= 0 ? lowSplit : !tuned ? untuned : FastestSplit([&](int split) {
+      LowProduct(q_.data(), m_, negInverse_.data(), n_, scratch_.data(), split);
+    });
+    belowSplit_ = belowSplit >= 0 ? belowSplit : !tuned ? untuned : FastestSplit([&](int split) {
+      ProductBelow(qm_.data(), m_, negInverse_.data(), n_, scratch_.data(), split);
+    });
+  }
 
   mp_size_t Size() const { return n_; }
 
@@ -115,8 +157,8 @@ class Montgomery {
   // With z <= q m < z + B^n in place of q m, wide + z falls short of a multiple of B^n by less than
   // B^n, so the quotient is wide + z divided by B^n, rounded up.
   void Reduce(mp_limb_t* y) {
-    LowProduct(q_.data(), wide_.data(), negInverse_.data(), n_, scratch_.data());
-    ProductBelow(qm_.data(), q_.data(), m_, n_, scratch_.data());
+    LowProduct(q_.data(), wide_.data(), negInverse_.data(), n_, scratch_.data(), lowSplit_);
+    ProductBelow(qm_.data(), q_.data(), m_, n_, scratch_.data(), belowSplit_);
     mp_limb_t carry = mpn_add_n(wide_.data(), wide_.data(), qm_.data(), 2 * n_);
     bool lowHalfZero = true;
     for (mp_size_t i = 0; i < n_ && lowHalfZero; ++i) lowHalfZero = wide_[i] == 0;
@@ -130,13 +172,20 @@ class Montgomery {
   const mp_limb_t* m_;
   std::vector<mp_limb_t> negInverse_;
   std::vector<mp_limb_t> wide_, q_, qm_, scratch_;
+  int lowSplit_;
+  int belowSplit_;
 };
 
 }  // namespace
 
 bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
+  return PowerOfTwoSplit(result, e, m, stop, -1, -1);
+}
+
+bool PowerOfTwoSplit(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop,
+                     int lowSplit, int belowSplit) {
   const mp_bitcnt_t bits = mpz_sizeinbase(e, 2);
-  Montgomery mont(m);
+  Montgomery mont(m, lowSplit, belowSplit);
   const mp_size_t n = mont.Size();
 
   // The top bits (at most 6, a shift below 64) give the start: 2^top in Montgomery form.

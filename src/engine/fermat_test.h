@@ -15,4 +15,11 @@ int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop);
 // False, with result untouched, when stop was raised before the end.
 bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop);
 
+// The ways the reduction may split its two products (the small part has n * split / 24 of the n
+// limbs; 0 = one whole product). PowerOfTwo times them and takes the fastest for the size.
+inline constexpr int kProductSplits[] = {0, 3, 4, 5, 6, 8};
+// PowerOfTwo with the splits given (one of kProductSplits each), so every split can be checked.
+bool PowerOfTwoSplit(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop,
+                     int lowSplit, int belowSplit);
+
 }  // namespace engine

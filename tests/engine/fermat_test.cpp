@@ -49,6 +49,29 @@ TEST(PowerOfTwo, EqualsPowmAcrossLimbSizes) {
   gmp_randclear(random);
 }
 
+TEST(PowerOfTwo, EverySplitOfTheProductsGivesTheSameResidue) {
+  const std::atomic<bool> stop{false};
+  gmp_randstate_t random;
+  gmp_randinit_default(random);
+  gmp_randseed_ui(random, 12);
+  BigInt m, e, ours, reference, two;
+  mpz_set_ui(two.get(), 2);
+  for (mp_bitcnt_t bits : {2561, 4100, 7000}) {  // 41, 65 and 110 limbs
+    mpz_urandomb(m.get(), random, bits);
+    mpz_setbit(m.get(), bits - 1);
+    mpz_setbit(m.get(), 0);
+    mpz_urandomb(e.get(), random, 300);
+    mpz_powm(reference.get(), two.get(), e.get(), m.get());
+    for (int low : engine::kProductSplits) {
+      for (int below : engine::kProductSplits) {
+        ASSERT_TRUE(engine::PowerOfTwoSplit(ours.get(), e.get(), m.get(), stop, low, below));
+        ASSERT_EQ(mpz_cmp(ours.get(), reference.get()), 0) << bits << " bits, splits " << low << "/" << below;
+      }
+    }
+  }
+  gmp_randclear(random);
+}
+
 TEST(FermatBase2, PrimesPass) {
   const std::atomic<bool> stop{false};
   BigInt x;

@@ -15,7 +15,7 @@ TEST(PrevPrime, BoundLibraryThroughTheRunner) {
   struct Case {
     unsigned long from, expected;
   };
-  for (const Case c : {Case{100, 97}, Case{98, 97}, Case{97, 89}, Case{3, 2}}) {
+  for (const Case c : {Case{100, 97}, Case{98, 97}, Case{97, 89}, Case{3, 2}, Case{2, 0}}) {
     BigInt x;
     mpz_set_ui(x.get(), c.from);
     engine::RunPrevPrime(x);
