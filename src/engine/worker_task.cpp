@@ -15,13 +15,23 @@ namespace {
 std::function<void()> pollHook;
 std::atomic<long long> polls{0};
 
-// Threads inherit their creator's processors, and the GUI thread may be held to one of them.
+// The processors the process was started with, read before main() runs: start-up may later hold
+// the GUI thread to one processor, and threads inherit their creator's processors.
+cpu_set_t StartupProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) == 0) {
+    const long count = sysconf(_SC_NPROCESSORS_CONF);
+    for (long i = 0; i < count && i < CPU_SETSIZE; ++i) CPU_SET(i, &set);
+  }
+  return set;
+}
+
+const cpu_set_t startupProcessors = StartupProcessors();
+
 void UseEveryProcessor() {
-  const long count = sysconf(_SC_NPROCESSORS_CONF);
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  for (long i = 0; i < count && i < CPU_SETSIZE; ++i) CPU_SET(i, &all);
-  pthread_setaffinity_np(pthread_self(), sizeof all, &all);  // on failure the inherited set stays
+  // On failure the inherited processors stay; the work is done all the same.
+  pthread_setaffinity_np(pthread_self(), sizeof startupProcessors, &startupProcessors);
 }
 
 }  // namespace
