@@ -110,7 +110,7 @@ constexpr mp_size_t kTunedMaxLimbs = 16384;
 
 class Montgomery {
  public:
-  // lowSplit, belowSplit: one of kSplits, or -1 to take the fastest for this size.
+  // lowSplit, belowSplit: one of kProductSplits, or -1 to take the fastest for this size.
   Montgomery(mpz_srcptr m, int lowSplit, int belowSplit)
       : n_(static_cast<mp_size_t>(mpz_size(m))),
         m_(mpz_limbs_read(m)),
