@@ -135,21 +135,28 @@ bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
   mpz_set_si(t.a, q);
   mpz_mod(t.a, t.a, n);
   Mont52Enter(m, mq.data(), t.a, n);
+  std::vector<uint64_t> qn(len);
   for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0;) {
-    Mont52Mul(m, tmp.data(), v.data(), v1.data(), false);
-    Mont52SubMul(m, tmp.data(), tmp.data(), qk.data(), 1);  // V_2k+1
+    // The three products of a step are independent and go through the kernel together.
     if (mpz_tstbit(d, bit)) {
       Mont52Mul(m, qk1.data(), qk.data(), mq.data(), false);  // Q^(k+1)
-      Mont52Mul(m, v1.data(), v1.data(), v1.data(), false);
-      Mont52SubMul(m, v1.data(), v1.data(), qk1.data(), 2);  // V_2k+2
+      uint64_t* out[3] = {tmp.data(), v1.data(), qn.data()};
+      const uint64_t* a[3] = {v.data(), v1.data(), qk.data()};
+      const uint64_t* b[3] = {v1.data(), v1.data(), qk1.data()};
+      Mont52Mul3(m, out, a, b);
+      Mont52SubMul(m, tmp.data(), tmp.data(), qk.data(), 1);  // V_2k+1 = V_k V_k+1 - Q^k
+      Mont52SubMul(m, v1.data(), v1.data(), qk1.data(), 2);  // V_2k+2 = V_k+1^2 - 2 Q^(k+1)
       v.swap(tmp);
-      Mont52Mul(m, qk.data(), qk.data(), qk1.data(), false);  // Q^(2k+1)
     } else {
-      Mont52Mul(m, v.data(), v.data(), v.data(), false);
-      Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);  // V_2k
+      uint64_t* out[3] = {tmp.data(), v.data(), qn.data()};
+      const uint64_t* a[3] = {v.data(), v.data(), qk.data()};
+      const uint64_t* b[3] = {v1.data(), v.data(), qk.data()};
+      Mont52Mul3(m, out, a, b);
+      Mont52SubMul(m, tmp.data(), tmp.data(), qk.data(), 1);  // V_2k+1
+      Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);  // V_2k = V_k^2 - 2 Q^k
       v1.swap(tmp);
-      Mont52Mul(m, qk.data(), qk.data(), qk.data(), false);  // Q^2k
     }
+    qk.swap(qn);  // Q^(2k+1) or Q^2k
   }
   Mont52Leave(m, t.a, v.data(), n);
   Mont52Leave(m, t.b, v1.data(), n);

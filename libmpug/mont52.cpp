@@ -33,39 +33,71 @@ bool CpuHasIfma() {
 }
 
 // Word-serial almost-Montgomery multiplication: acc = (a*b + q*N) / R, lanes left unnormalised.
-__attribute__((target("avx512f,avx512ifma"))) void MulKernel(uint64_t* acc_out, const uint64_t* a,
-                                                              const uint64_t* b, const uint64_t* np,
-                                                              int digits, uint64_t ninv) {
+// K independent products run interleaved, which hides the latency of the digit-serial chain.
+template <int K>
+__attribute__((target("avx512f,avx512ifma"))) void MulKernel(uint64_t* const* acc_out,
+                                                              const uint64_t* const* a,
+                                                              const uint64_t* const* b,
+                                                              const uint64_t* np, int digits,
+                                                              uint64_t ninv) {
   const int m = digits / 8;
-  __m512i acc[kMaxDigits / 8 + 1];
-  for (int j = 0; j <= m; ++j) acc[j] = _mm512_setzero_si512();
-  const uint64_t b0 = b[0], n0 = np[0];
+  __m512i acc[K][kMaxDigits / 8 + 1];
+  _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
+    for (int j = 0; j <= m; ++j) acc[k][j] = _mm512_setzero_si512();
+  const uint64_t n0 = np[0];
   for (int i = 0; i < digits; ++i) {
-    const uint64_t ai = a[i];
-    // Lane 0 decides q; its low 52 bits become zero and its high bits carry into the next digit.
-    const uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm512_castsi512_si128(acc[0])));
-    const uint64_t t = x + ((ai * b0) & kMask);
-    const uint64_t q = (t * ninv) & kMask;
-    const uint64_t carry = (t + ((q * n0) & kMask)) >> 52;
-    const __m512i av = _mm512_set1_epi64(int64_t(ai));
-    const __m512i qv = _mm512_set1_epi64(int64_t(q));
-    __m512i cur = _mm512_madd52lo_epu64(acc[0], av, _mm512_loadu_si512(b));
-    cur = _mm512_madd52lo_epu64(cur, qv, _mm512_loadu_si512(np));
-    for (int j = 0; j < m; ++j) {
-      __m512i next = _mm512_setzero_si512();
-      if (j + 1 < m) {
-        next = _mm512_madd52lo_epu64(acc[j + 1], av, _mm512_loadu_si512(b + 8 * j + 8));
-        next = _mm512_madd52lo_epu64(next, qv, _mm512_loadu_si512(np + 8 * j + 8));
-      }
-      // Shift down one digit (the division by 2^52), then add the high halves at their new place.
-      __m512i s = _mm512_alignr_epi64(next, cur, 1);
-      s = _mm512_madd52hi_epu64(s, av, _mm512_loadu_si512(b + 8 * j));
-      acc[j] = _mm512_madd52hi_epu64(s, qv, _mm512_loadu_si512(np + 8 * j));
-      cur = next;
+    __m512i av[K], qv[K], cur[K];
+    uint64_t carry[K];
+    _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k) {
+      const uint64_t ai = a[k][i];
+      // Lane 0 decides q; its low 52 bits become zero and its high bits carry into the next digit.
+      const uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm512_castsi512_si128(acc[k][0])));
+      const uint64_t t = x + ((ai * b[k][0]) & kMask);
+      const uint64_t q = (t * ninv) & kMask;
+      carry[k] = (t + ((q * n0) & kMask)) >> 52;
+      av[k] = _mm512_set1_epi64(int64_t(ai));
+      qv[k] = _mm512_set1_epi64(int64_t(q));
+      cur[k] = _mm512_madd52lo_epu64(acc[k][0], av[k], _mm512_loadu_si512(b[k]));
+      cur[k] = _mm512_madd52lo_epu64(cur[k], qv[k], _mm512_loadu_si512(np));
     }
-    acc[0] = _mm512_mask_add_epi64(acc[0], 1, acc[0], _mm512_set1_epi64(int64_t(carry)));
+    for (int j = 0; j < m; ++j) {
+      const __m512i nj = _mm512_loadu_si512(np + 8 * j);
+      const __m512i nn = j + 1 < m ? _mm512_loadu_si512(np + 8 * j + 8) : _mm512_setzero_si512();
+      _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k) {
+        __m512i next = _mm512_setzero_si512();
+        if (j + 1 < m) {
+          next = _mm512_madd52lo_epu64(acc[k][j + 1], av[k], _mm512_loadu_si512(b[k] + 8 * j + 8));
+          next = _mm512_madd52lo_epu64(next, qv[k], nn);
+        }
+        // Shift down one digit (the division by 2^52), then add the high halves at their new place.
+        __m512i sh = _mm512_alignr_epi64(next, cur[k], 1);
+        sh = _mm512_madd52hi_epu64(sh, av[k], _mm512_loadu_si512(b[k] + 8 * j));
+        acc[k][j] = _mm512_madd52hi_epu64(sh, qv[k], nj);
+        cur[k] = next;
+      }
+    }
+    _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
+      acc[k][0] = _mm512_mask_add_epi64(acc[k][0], 1, acc[k][0], _mm512_set1_epi64(int64_t(carry[k])));
   }
-  for (int j = 0; j < m; ++j) _mm512_storeu_si512(acc_out + 8 * j, acc[j]);
+  _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
+    for (int j = 0; j < m; ++j) _mm512_storeu_si512(acc_out[k] + 8 * j, acc[k][j]);
+}
+
+// Carries the unnormalised lanes into 52-bit digits, doubling on the way when asked.
+void Normalise(const uint64_t* acc, uint64_t* out, int digits, bool twice) {
+  uint64_t carry = 0;
+  uint64_t top = 0;  // bit 51 of the previous digit, when doubling
+  for (int i = 0; i < digits; ++i) {
+    const uint64_t v = acc[i] + carry;
+    const uint64_t d = v & kMask;
+    carry = v >> 52;
+    if (twice) {
+      out[i] = ((d << 1) & kMask) | top;
+      top = d >> 51;
+    } else {
+      out[i] = d;
+    }
+  }
 }
 
 }  // namespace
@@ -97,20 +129,17 @@ void Mont52Setup(Mont52& m, mpz_srcptr n) {
 
 void Mont52Mul(const Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice) {
   alignas(64) uint64_t acc[kMaxDigits];
-  MulKernel(acc, a, b, m.modulus.data(), m.digits, m.neg_inverse);
-  uint64_t carry = 0;
-  uint64_t top = 0;  // bit 51 of the previous digit, when doubling
-  for (int i = 0; i < m.digits; ++i) {
-    const uint64_t v = acc[i] + carry;
-    const uint64_t d = v & kMask;
-    carry = v >> 52;
-    if (twice) {
-      out[i] = ((d << 1) & kMask) | top;
-      top = d >> 51;
-    } else {
-      out[i] = d;
-    }
-  }
+  uint64_t* accs[1] = {acc};
+  MulKernel<1>(accs, &a, &b, m.modulus.data(), m.digits, m.neg_inverse);
+  Normalise(acc, out, m.digits, twice);
+}
+
+void Mont52Mul3(const Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
+                const uint64_t* const b[3]) {
+  alignas(64) uint64_t acc[3][kMaxDigits];
+  uint64_t* accs[3] = {acc[0], acc[1], acc[2]};
+  MulKernel<3>(accs, a, b, m.modulus.data(), m.digits, m.neg_inverse);
+  for (int k = 0; k < 3; ++k) Normalise(acc[k], out[k], m.digits, false);
 }
 
 void Mont52SubMul(const Mont52& m, uint64_t* out, const uint64_t* x, const uint64_t* y, int c) {

@@ -31,6 +31,10 @@ void Mont52Setup(Mont52& m, mpz_srcptr n);
 // Digit vectors hold values below 8N with every digit below 2^52.
 // out = a*b/R mod N as a value below 2N; with twice, out = 2*a*b/R mod N below 4N. out may alias.
 void Mont52Mul(const Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice);
+// Three independent products at once (out[k] = a[k]*b[k]/R mod N), faster than three calls.
+// Outputs may alias inputs.
+void Mont52Mul3(const Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
+                const uint64_t* const b[3]);
 // out = x + 4N - c*y for x, y < 2N and c = 1 or 2: a value in (0, 6N), congruent to x - c*y.
 void Mont52SubMul(const Mont52& m, uint64_t* out, const uint64_t* x, const uint64_t* y, int c);
 // The Montgomery form v*R mod N of 0 <= v, as digits.
