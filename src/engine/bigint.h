@@ -1,7 +1,7 @@
 // BigInt, one GMP integer owned by the code that made it, and DigitString, a number as decimal text.
 #pragma once
 
-#include <gmp.h>
+#include "engine/gmp_include.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The base-2 Fermat test as a stoppable computation, so a time limit never needs to kill a thread.
 #pragma once
 
-#include <gmp.h>
+#include "engine/gmp_include.h"
 
 #include <atomic>
 

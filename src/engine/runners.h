@@ -7,14 +7,9 @@
 #include <string_view>
 
 #include "engine/bigint.h"
+#include "engine/engine_setup.h"
 
 namespace engine {
-
-// Called on every pass of a runner's polling loop (the window drains its events there). Unset, a
-// pass only sleeps.
-void SetPollHook(std::function<void()> hook);
-// How many polling passes have run since start (tests count polls instead of timing them).
-long long PollCount();
 
 // Runs task on one worker thread; the caller's thread polls (hook + 10 ms sleep) until it is done.
 // With limitMs >= 0 the stop flag is raised once the limit has passed; the task must then return

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/bigint.h"
+#include "engine/engine_setup.h"
 
 namespace engine {
 
@@ -15,9 +16,6 @@ inline constexpr int64_t kSmallPrimeTableSize = 1000;
 const BigInt& SmallPrimeProduct();
 // Entries 1..1000: the first 1000 of those primes (5, 7, ..., 7933); entry 0 is 0.
 const std::array<int64_t, 1001>& SmallPrimeTable();
-
-// Builds both once (a sieve and a balanced product tree); later calls do nothing.
-void BuildSmallPrimeData();
 
 // The same values computed afresh into the caller's product and table.
 void ComputeSmallPrimeData(BigInt& product, std::array<int64_t, 1001>& table);

@@ -4,7 +4,7 @@
 // so the outcome is exactly that of the 1000 exact-root checks in order.
 #pragma once
 
-#include <gmp.h>
+#include "engine/gmp_include.h"
 
 #include <array>
 #include <cstdint>

@@ -13,7 +13,7 @@ int64_t Milliseconds() {
 
 std::string FormatDate(std::string_view mask, const std::tm& when) {
   auto two = [](int v) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return std::string(b);
   };

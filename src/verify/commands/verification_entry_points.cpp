@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "verify/commands/verification_commands.h"
+#include "verify/commands/verify_number.h"
 #include "verify/keep_digits.h"
 #include "verify/verification_state.h"
 #include "verify/verification_texts.h"

@@ -9,6 +9,7 @@
 #include "engine/runners.h"
 #include "platform/clock.h"
 #include "verify/commands/verification_commands.h"
+#include "verify/commands/verify_number.h"
 #include "verify/verification_state.h"
 #include "verify/verification_texts.h"
 

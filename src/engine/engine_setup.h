@@ -1,0 +1,33 @@
+// What start-up asks of the engine, without GMP's header: the primality library, the small-prime
+// data and the polling hook through which long computations keep the window alive.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The file name the platform loads ("libmpug.so" here, "libmpug.dll" on Windows).
+std::string PrimalityLibraryFileName();
+
+struct BindResult {
+  bool ok = false;
+  std::string message;  // "<file name> not found", or the name of a missing export + " not found"
+};
+
+// Loads the library from `folder` (never through the search path), looks up its exports and calls
+// _GMP_init once. Binding again after success does nothing.
+BindResult BindPrimalityLibrary(const std::string& folder);
+bool PrimalityLibraryBound();
+
+// Builds the small-prime product and table once (a sieve and a balanced product tree); later
+// calls do nothing.
+void BuildSmallPrimeData();
+
+// Called on every pass of a runner's polling loop (the window drains its events there). Unset, a
+// pass only sleeps.
+void SetPollHook(std::function<void()> hook);
+// How many polling passes have run since start (tests count polls instead of timing them).
+long long PollCount();
+
+}  // namespace engine
