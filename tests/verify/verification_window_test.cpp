@@ -18,6 +18,8 @@
 #include "app/results_list.h"
 #include "app/shell_state.h"
 #include "engine/number_state.h"
+#include "engine/number_text.h"
+#include "files/digit_file_reader.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
@@ -426,28 +428,51 @@ TEST_F(Verification, FileDigitsAreVerified) {
 }
 
 TEST_F(Verification, FileWithoutDigitsOrMissingAddsNoLine) {
+  // A file without digits empties the number and its count; nothing is verified, then or later.
   const std::string letters = WriteFile("letters.txt", "no digits\r\n");
   ShowStartupNotes();
   engine::NumberInMemory = "97";
+  engine::DigitCount = 2;
   VerifyFile(letters);
   EXPECT_EQ(engine::NumberInMemory, "");
+  EXPECT_EQ(engine::DigitCount, 0);
   EXPECT_TRUE(harness::Lines().empty());
   EXPECT_EQ(harness::Seen().size(), 2u);
+  EXPECT_TRUE(ctl::Enabled(ctl::kCheck));
+  harness::Click(ctl::kIsPrime);
+  EXPECT_TRUE(harness::Lines().empty());
 
-  harness::ResetDialogs();
-  engine::NumberInMemory = "97";
+  // A file that cannot be read is refused with a message; the number and its count stay. A file
+  // above the size bound (sparse: it takes no room on disk) is refused before anything is read.
   const std::string missing = (fs::temp_directory_path() / "qz_verify_missing.txt").string();
   fs::remove(missing);
-  harness::Answer(dlg::Answer::Yes);
-  harness::AnswerText(missing);
-  harness::Answer(dlg::Answer::Ok);
-  harness::Click(ctl::kVerifyFile);
-  ASSERT_EQ(harness::Seen().size(), 3u);
-  EXPECT_EQ(harness::Seen()[2].caption, "Problem!");
-  EXPECT_EQ(harness::Seen()[2].text, "File not found: " + missing);
-  EXPECT_EQ(engine::NumberInMemory, "97");
-  EXPECT_TRUE(harness::Lines().empty());
-  EXPECT_TRUE(ctl::Enabled(ctl::kCheck));
+  const std::string huge = WriteFile("huge.txt", "");
+  fs::resize_file(huge, files::kMaxDigitFileBytes + 1);
+  struct Case {
+    std::string path, message;
+  } cases[] = {
+      {missing, "File not found: " + missing},
+      {huge, "The file is too large to be read: " + huge + "\r\rIt holds " +
+                 engine::GroupThousands(files::kMaxDigitFileBytes + 1) + " bytes; at most " +
+                 engine::GroupThousands(files::kMaxDigitFileBytes) + " bytes can be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    harness::ResetDialogs();
+    engine::NumberInMemory = "97";
+    engine::DigitCount = 2;
+    harness::Answer(dlg::Answer::Yes);
+    harness::AnswerText(c.path);
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kVerifyFile);
+    ASSERT_EQ(harness::Seen().size(), 3u);
+    EXPECT_EQ(harness::Seen()[2].caption, "Problem!");
+    EXPECT_EQ(harness::Seen()[2].text, c.message);
+    EXPECT_EQ(engine::NumberInMemory, "97");
+    EXPECT_EQ(engine::DigitCount, 2);
+    EXPECT_TRUE(harness::Lines().empty());
+    EXPECT_TRUE(ctl::Enabled(ctl::kCheck));
+  }
 
   // No file chosen, or No to the question: nothing happens.
   harness::ResetDialogs();

@@ -15,7 +15,9 @@ int64_t ReadDigitFile(const std::string& path) {
     dlg::Message("Problem!", ReadProblemText(read, path, kMaxDigitFileBytes), dlg::Buttons::Ok);
     return 0;
   }
-  return static_cast<int64_t>(engine::NumberInMemory.size());
+  // The count goes with the number: a file without digits leaves no count of the number it replaced.
+  engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
+  return engine::DigitCount;
 }
 
 }  // namespace files
