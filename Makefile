@@ -21,8 +21,11 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark program runs; a failing one fails the target.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+	@status=0; for b in $(BUILD_DIR)/bench/*; do \
+	  if [ -x "$$b" ] && [ -f "$$b" ]; then "$$b" || status=1; fi; \
+	done; exit $$status
 
 # The README's picture of the window, drawn by the program itself offscreen.
 screenshot: build

@@ -3,11 +3,11 @@
 
 #include "app/program.h"
 
-int main(int, char** argv) {
-  // Qt sees only the program's name, so no argument can change its behaviour either.
+int main() {
+  // Qt gets a fixed program name instead of the command line, so no argument can change anything.
   static char name[] = "quorinell";
   int qtArgc = 1;
-  char* qtArgv[] = {argv[0] ? argv[0] : name, nullptr};
+  char* qtArgv[] = {name, nullptr};
   QApplication app(qtArgc, qtArgv);
   program::Run(QCoreApplication::applicationDirPath().toStdString());
   return 0;

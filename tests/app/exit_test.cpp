@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -43,9 +45,28 @@ TEST(Exit, MissingLibraryEndsTheProgramWithCodeZeroAfterTheMessage) {
 }
 
 TEST(Exit, TheRealProgramIgnoresItsCommandLineAndWaitsForTheUser) {
-  // Still running after a second: start-up reached the event loop, and the arguments changed nothing.
-  const Ended e = RunChild(QZ_PROGRAM, {"--screenshot", "x.png", "-platform", "minimal"}, 1500);
-  EXPECT_FALSE(e.finished);
+  // Run from another folder with arguments: it still finds the primality library beside itself
+  // (mapped into the process, so no "Erro" box is waiting), and it is still running afterwards.
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(QDir::tempPath());
+  p.start(QZ_PROGRAM, {"--screenshot", "x.png", "-platform", "minimal"});
+  ASSERT_TRUE(p.waitForStarted());
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+  bool bound = false;
+  for (int i = 0; i < 600 && !bound && p.state() == QProcess::Running; ++i) {
+    p.waitForFinished(50);
+    if (maps.open(QIODevice::ReadOnly)) {
+      bound = maps.readAll().contains("libmpug");
+      maps.close();
+    }
+  }
+  EXPECT_TRUE(bound);
+  EXPECT_FALSE(p.waitForFinished(500));
+  p.kill();
+  p.waitForFinished();
 }
 
 }  // namespace

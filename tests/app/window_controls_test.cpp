@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -255,6 +256,9 @@ TEST_F(WindowControls, WindowIsFixedSizeWithoutMaximiseAndTitledWithTheVersion) 
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(w->windowTitle().toStdString(), "Quorinell - version 0.91a beta");
+  // Opened centred on its screen.
+  const QPoint off = w->geometry().center() - w->screen()->availableGeometry().center();
+  EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
 }
 
 TEST_F(WindowControls, ListFontOnTheListsAndTheNumberDisplayOnly) {
