@@ -261,6 +261,73 @@ TEST_F(Generation, LargeNumberIsRebuiltByTheLargeProcedure) {
   EXPECT_EQ(ctl::Text(ctl::kSegment), "");  // a generation parameter: the rebuild leaves it alone
   EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
   EXPECT_FALSE(ctl::Enabled(ctl::kStop));
+
+  // STOP ends such a rebuild like a run: the stop line, no save offer.
+  ctl::SetChecked(ctl::kStop, true);
+  harness::ClickLine(at);
+  harness::ResetDialogs();
+  harness::Answer(dlg::Answer::Yes);
+  harness::Click(ctl::kRetrieve);
+  EXPECT_EQ(harness::Seen().size(), 1u);
+  EXPECT_TRUE(
+      std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
+  EXPECT_EQ(IndexOf(harness::Lines(), kWait), -1);
+  EXPECT_EQ(engine::NumberInMemory, "3");
+  EXPECT_FALSE(ctl::Checked(ctl::kStop));
+  EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
+}
+
+TEST_F(Generation, LargeProcedureKeepsALeadingZero) {
+  // With 0 as the only first digit the accepted candidate keeps its "0": it is listed, counted,
+  // written and rebuilt with it.
+  for (int id = ctl::kFirst1; id <= ctl::kFirst9; ++id) ctl::SetChecked(id, false);
+  ctl::SetChecked(ctl::kFirst0, true);
+  Generate(10003);
+  const std::string number = engine::NumberInMemory;
+  ASSERT_EQ(number.size(), 10003u);
+  EXPECT_EQ(number[0], '0');
+  ExpectReport(number, "A candidate with 10003 digits was created in 14 / 1 / 1 attempts and it's in memory.", 10007);
+  EXPECT_EQ(Counters(), "14 / 1 / 1");
+
+  const int64_t at = IndexOf(harness::Lines(), ListedLine(number));
+  ASSERT_GE(at, 1);
+  harness::ClickLine(at);
+  engine::NumberInMemory = "1";
+  harness::ResetDialogs();
+  harness::Answer(dlg::Answer::Yes);
+  harness::Answer(dlg::Answer::No);
+  harness::Click(ctl::kRetrieve);
+  EXPECT_EQ(engine::NumberInMemory, number);
+  ASSERT_EQ(harness::Seen().size(), 2u);
+  EXPECT_EQ(harness::Seen()[1].caption, "Attention!");
+}
+
+TEST_F(Generation, PowerTestLeavesTheExponentIndexInTheSegmentField) {
+  // The Segment field ends on the index of the exponent with an exact root, or on 1000.
+  struct Case {
+    unsigned long base, exponent, plus;
+    int index;
+  };
+  const Case cases[] = {
+      {12345, 7, 0, 2},     // 7 is the second exponent
+      {3, 35, 0, 1},        // a 35th power is a 5th power first
+      {2, 7933, 0, 1000},   // the last exponent
+      {6789, 11, 0, 3},
+      {6789, 11, 1, 0},     // one above a power
+      {10, 400, 7, 0},      // a 401-digit non-power
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.base) + "^" + std::to_string(c.exponent) + " + " + std::to_string(c.plus));
+    BigInt x;
+    mpz_ui_pow_ui(x.get(), c.base, c.exponent);
+    mpz_add_ui(x.get(), x.get(), c.plus);
+    ctl::SetText(ctl::kSegment, "");
+    EXPECT_EQ(gen::PerfectPowerTest(x, true), c.index);
+    EXPECT_EQ(ctl::Text(ctl::kSegment), std::to_string(c.index == 0 ? 1000 : c.index));
+    ctl::SetText(ctl::kSegment, "5");
+    EXPECT_EQ(gen::PerfectPowerTest(x, false), c.index);
+    EXPECT_EQ(ctl::Text(ctl::kSegment), "5");  // the rebuild's test leaves the field alone
+  }
 }
 
 TEST_F(Generation, StopEndsALargeRun) {

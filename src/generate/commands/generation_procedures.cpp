@@ -13,12 +13,28 @@
 #include "generate/perfect_power.h"
 
 namespace gen {
+namespace {
+
+// From this length on a candidate takes milliseconds to build, so it is built on the worker while
+// the window keeps draining its events (the generator is only touched there meanwhile).
+constexpr int64_t kBuildOnWorkerDigits = 1'000'000;
+
+void BuildNextCandidate(int64_t n) {
+  if (n < kBuildOnWorkerDigits) {
+    BuildCandidate(engine::NumberInMemory, n, Digits, Generator);
+    return;
+  }
+  engine::RunWorkerTask(
+      [&](const std::atomic<bool>&) { BuildCandidate(engine::NumberInMemory, n, Digits, Generator); });
+}
+
+}  // namespace
 
 Outcome SmallNumberProcedure(int64_t n, BigInt& candidate) {
   cmd::DrainEvents();
   AttemptCount = 1;
   for (;;) {
-    BuildCandidate(engine::NumberInMemory, n, Digits, Generator);
+    BuildNextCandidate(n);
     cmd::DrainEvents();
     engine::RunFromDigits(candidate, engine::NumberInMemory);
     engine::RunPrevPrime(candidate);
@@ -53,7 +69,7 @@ Outcome LargeNumberProcedure(int64_t n, BigInt& candidate, BigInt& lastPassed, b
     if (ctl::Checked(ctl::kStop)) return Outcome::kStopped;
     ctl::SetText(ctl::kAttemptCounter, std::to_string(AttemptCount));
     cmd::DrainEvents();
-    BuildCandidate(engine::NumberInMemory, n, Digits, Generator);
+    BuildNextCandidate(n);
     engine::RunFromDigits(candidate, engine::NumberInMemory);
     if (engine::RunSmallFactorTest(candidate) == 1) {
       cmd::DrainEvents();
