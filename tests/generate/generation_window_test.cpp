@@ -121,6 +121,11 @@ class Generation : public ::testing::Test {
   static void Rebuild(const std::string& number) {
     const int64_t at = IndexOf(harness::Lines(), "Number >>> " + number);
     ASSERT_GE(at, 1);
+    RebuildLine(at);
+  }
+
+  // Clicks line `at` and rebuilds its number, answering the final save offer with No.
+  static void RebuildLine(int64_t at) {
     harness::ClickLine(at);
     ASSERT_TRUE(ctl::Enabled(ctl::kRetrieve));
     engine::NumberInMemory = "1";
@@ -248,12 +253,7 @@ TEST_F(Generation, LargeNumberIsRebuiltByTheLargeProcedure) {
   const int64_t at = IndexOf(harness::Lines(), ListedLine(number));
   ASSERT_GE(at, 1);
   ctl::SetText(ctl::kSegment, "");
-  harness::ClickLine(at);
-  engine::NumberInMemory = "1";
-  harness::ResetDialogs();
-  harness::Answer(dlg::Answer::Yes);
-  harness::Answer(dlg::Answer::No);
-  harness::Click(ctl::kRetrieve);
+  RebuildLine(at);
   EXPECT_EQ(engine::NumberInMemory, number);
   ASSERT_EQ(harness::Seen().size(), 2u);
   EXPECT_EQ(harness::Seen()[1].text, number.substr(0, 10) + " ... " + number.substr(number.size() - 10) +
@@ -291,12 +291,7 @@ TEST_F(Generation, LargeProcedureKeepsALeadingZero) {
 
   const int64_t at = IndexOf(harness::Lines(), ListedLine(number));
   ASSERT_GE(at, 1);
-  harness::ClickLine(at);
-  engine::NumberInMemory = "1";
-  harness::ResetDialogs();
-  harness::Answer(dlg::Answer::Yes);
-  harness::Answer(dlg::Answer::No);
-  harness::Click(ctl::kRetrieve);
+  RebuildLine(at);
   EXPECT_EQ(engine::NumberInMemory, number);
   ASSERT_EQ(harness::Seen().size(), 2u);
   EXPECT_EQ(harness::Seen()[1].caption, "Attention!");
