@@ -27,21 +27,26 @@ struct Window {
   mpz_srcptr top;      // odd; candidate i is top - 2i
   size_t size;         // number of candidates, a multiple of 64
   const SieveTable* table;
-  size_t packs;        // the packs of primes below the sieve depth
+  size_t primes;       // how many of the table's primes lie below the sieve depth
 };
 
 using Bitmap = std::vector<uint64_t>;
 
-// Marks the candidates divisible by a prime of packs [begin, end).
-void SievePacks(const Window& w, size_t begin, size_t end, Bitmap& composite) {
+// Marks the candidates divisible by one of the primes [begin, end) of the table. Consecutive
+// primes go in packs whose product stays below 2^62, where GMP's remainder routine is fastest:
+// one remainder of top per pack gives the residues of all its primes.
+void SievePrimes(const Window& w, size_t begin, size_t end, Bitmap& composite) {
   const mp_limb_t* limbs = mpz_limbs_read(w.top);
   const mp_size_t count = mp_size_t(mpz_size(w.top));
-  const auto& primes = w.table->primes;
-  for (size_t k = begin; k < end; ++k) {
-    const PrimePack& pack = w.table->packs[k];
-    const uint64_t r = mpn_mod_1(limbs, count, pack.product);
-    for (uint32_t c = 0; c < pack.count; ++c) {
-      const uint64_t p = primes[pack.first + c];
+  const uint32_t* primes = w.table->primes.data();
+  for (size_t k = begin; k < end;) {
+    uint64_t product = primes[k];
+    size_t last = k + 1;
+    while (last < end && (unsigned __int128)product * primes[last] < (unsigned __int128)1 << 62)
+      product *= primes[last++];
+    const uint64_t r = mpn_mod_1(limbs, count, product);
+    for (; k < last; ++k) {
+      const uint64_t p = primes[k];
       const uint64_t rp = r % p;
       // top - 2i == 0 (mod p)  <=>  i == rp / 2 (mod p)
       for (uint64_t i = (rp & 1) ? (rp + p) / 2 : rp / 2; i < w.size; i += p)
@@ -59,7 +64,7 @@ std::vector<uint32_t> Survivors(const Bitmap& composite, size_t size) {
 
 bool SearchSerial(const Window& w, mpz_ptr found) {
   Bitmap composite(w.size / 64, 0);
-  SievePacks(w, 0, w.packs, composite);
+  SievePrimes(w, 0, w.primes, composite);
   for (uint32_t i : Survivors(composite, w.size)) {
     mpz_sub_ui(found, w.top, 2ul * i);
     if (BpswWithoutSmallFactors(found)) return true;
@@ -74,7 +79,7 @@ struct TeamSearch {
 
   std::atomic<size_t> next_chunk{0};
   size_t chunks = 0;
-  size_t chunk_packs = 0;
+  size_t chunk_primes = 0;
   std::vector<Bitmap> maps;
 
   std::mutex mutex;
@@ -90,7 +95,7 @@ struct TeamSearch {
     Bitmap& mine = maps[size_t(index)];
     mine.assign(w.size / 64, 0);
     for (size_t c; (c = next_chunk.fetch_add(1)) < chunks;)
-      SievePacks(w, c * chunk_packs, std::min(w.packs, (c + 1) * chunk_packs), mine);
+      SievePrimes(w, c * chunk_primes, std::min(w.primes, (c + 1) * chunk_primes), mine);
     {
       std::unique_lock<std::mutex> lock(mutex);
       if (++arrived == size) {
@@ -142,22 +147,16 @@ struct TeamSearch {
 bool SearchParallel(const Window& w, int threads, mpz_ptr found) {
   TeamSearch search(w);
   search.maps.resize(size_t(threads));
-  search.chunks = std::min<size_t>(w.packs, size_t(threads) * 8);
-  search.chunk_packs = search.chunks ? (w.packs + search.chunks - 1) / search.chunks : 0;
+  search.chunks = std::min<size_t>(w.primes, size_t(threads) * 8);
+  search.chunk_primes = search.chunks ? (w.primes + search.chunks - 1) / search.chunks : 0;
   RunTeam(threads, [&](int index, int size) { search.Work(index, size); });
   if (search.best >= search.survivors.size()) return false;
   mpz_sub_ui(found, w.top, 2ul * search.survivors[search.best]);
   return true;
 }
 
-size_t PacksBelow(const SieveTable& t, uint32_t depth) {
-  size_t lo = 0, hi = t.packs.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    if (t.primes[t.packs[mid].first] < depth) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
+size_t PrimesBelow(const SieveTable& t, uint32_t depth) {
+  return size_t(std::lower_bound(t.primes.begin(), t.primes.end(), depth) - t.primes.begin());
 }
 
 bool AtMost64Bits(mpz_srcptr v) { return mpz_sgn(v) <= 0 || mpz_sizeinbase(v, 2) <= 64; }
@@ -206,7 +205,7 @@ void PrevPrime(mpz_ptr x) {
       break;
     }
     if (!table) table = SievePrimesBelow(depth);
-    const Window w{top, window, table.get(), PacksBelow(*table, depth)};
+    const Window w{top, window, table.get(), PrimesBelow(*table, depth)};
     if (threads > 1 ? SearchParallel(w, threads, x) : SearchSerial(w, x)) break;
     mpz_sub_ui(top, top, 2ul * window);  // no prime in this window: the next one down
   }

@@ -1,7 +1,8 @@
-// Builds and caches the sieve primes; deeper tables replace shallower ones as large inputs need them.
+// Builds and caches the sieve primes; a deeper table replaces a shallower one when an input needs it.
 #include "sieve_primes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace mpug {
@@ -19,7 +20,9 @@ std::vector<uint32_t> OddPrimesBelow(uint32_t bound) {
     base.push_back(i);
     for (uint64_t j = uint64_t(i) * i; j <= root; j += 2 * i) small[j] = 0;
   }
-  out.reserve(size_t(bound / 15) + 64);
+  // Dusart's bound on the count of primes below bound: the table is kept, so no spare room.
+  const double x = double(bound), lx = std::log(x);
+  out.reserve(size_t(x / lx * (1 + 1.2762 / lx)) + 64);
   // Segments of odd numbers: entry k stands for lo + 2k.
   constexpr uint32_t kSegment = 1u << 18;
   std::vector<uint8_t> seg(kSegment);
@@ -48,18 +51,6 @@ std::shared_ptr<const SieveTable> BuildTable(uint32_t bound) {
   auto t = std::make_shared<SieveTable>();
   t->bound = bound;
   t->primes = OddPrimesBelow(bound);
-  const auto& p = t->primes;
-  for (uint32_t i = 0; i < p.size();) {
-    PrimePack pack{p[i], i, 1};
-    ++i;
-    // Keep the product below 2^62 so the remainder routine can use its fastest form.
-    while (i < p.size() && pack.product <= ((uint64_t(1) << 62) - 1) / p[i]) {
-      pack.product *= p[i];
-      ++pack.count;
-      ++i;
-    }
-    t->packs.push_back(pack);
-  }
   return t;
 }
 
@@ -72,9 +63,9 @@ std::shared_ptr<const SieveTable> SievePrimesBelow(uint32_t bound) {
   bound = std::min(std::max(bound, kInitialSieveBound), kMaxSieveBound);
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_table || g_table->bound < bound) {
-    // Grow in powers of two so a run of slightly larger inputs does not rebuild every time.
-    uint32_t b = kInitialSieveBound;
-    while (b < bound) b <<= 1;
+    // Grow in whole steps so a run of slightly larger inputs does not rebuild every time, while
+    // the table holds little beyond the depth asked for.
+    const uint32_t b = (bound + kInitialSieveBound - 1) / kInitialSieveBound * kInitialSieveBound;
     g_table = BuildTable(b);
   }
   return g_table;
