@@ -1,7 +1,21 @@
 // Number formatting shared by every report.
 #include "engine/number_text.h"
 
+#include <limits>
+
 namespace engine {
+
+std::optional<int64_t> FieldValue(std::string_view text) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') continue;
+    const int digit = c - '0';
+    if (value > (kMax - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
 
 std::string GroupThousands(int64_t value) {
   const bool negative = value < 0;

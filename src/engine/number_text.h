@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The value of a digits field's text: its digits read as one decimal number (any other character is
+// skipped; "" is 0), or nothing when that number does not fit a signed 64-bit integer.
+std::optional<int64_t> FieldValue(std::string_view text);
 
 // 78000000 -> "78,000,000"; -1234 -> "-1,234".
 std::string GroupThousands(int64_t value);

@@ -40,15 +40,7 @@ uint64_t FieldValueWrapped(std::string_view text) {
 }
 
 int64_t FieldValueSaturated(std::string_view text) {
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') continue;
-    const int d = c - '0';
-    if (v > (kMax - d) / 10) return kMax;
-    v = v * 10 + d;
-  }
-  return v;
+  return engine::FieldValue(text).value_or(std::numeric_limits<int64_t>::max());
 }
 
 int64_t ComputeParameterSum(const GenerationFields& f) {

@@ -50,10 +50,10 @@ TEST(GenerationParameters, ValuesTooLargeForSixtyFourBits) {
   big.blockSize = "18446744073709551621";
   small.blockSize = "5";
   EXPECT_EQ(gen::ComputeParameterSum(big), gen::ComputeParameterSum(small));
+  // 10^40 - 1 keeps its low 64 bits.
+  EXPECT_EQ(gen::FieldValueWrapped(std::string(40, '9')), 13399722918938673151u);
   big.segment = std::string(40, '9');
-  EXPECT_EQ(gen::ComputeParameterSum(big), gen::ComputeParameterSum(big));
-  EXPECT_EQ(gen::FieldValueWrapped(std::string(40, '9')),
-            static_cast<uint64_t>(gen::FieldValueWrapped(std::string(40, '9'))));
+  EXPECT_EQ(gen::ComputeParameterSum(big), static_cast<int64_t>(13399722918938673151u + 5u + 4u));  // + block size + "4-medium"
 
   // Counts and positions never wrap round to a small value.
   EXPECT_EQ(gen::FieldValueSaturated("9223372036854775807"), INT64_MAX);

@@ -6,6 +6,7 @@
 
 #include "app/commands/limit_value.h"
 #include "app/shell_state.h"
+#include "engine/number_text.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(LimitValue, FieldTextToNumber) {
       {"99999999999999999999999999", false, 0},
   };
   for (const Case& c : cases) {
-    const auto v = shell::ParseFieldNumber(c.text);
+    const auto v = engine::FieldValue(c.text);
     EXPECT_EQ(v.has_value(), c.fits) << c.text;
     if (v && c.fits) {
       EXPECT_EQ(*v, c.value) << c.text;

@@ -2,14 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace shell {
-
-// The leading decimal digits of a field's text (leading spaces skipped; no digits gives 0), or
-// nothing when the number does not fit a signed 64-bit integer.
-std::optional<int64_t> ParseFieldNumber(std::string_view text);
 
 struct LimitValue {
   int64_t value = 0;
