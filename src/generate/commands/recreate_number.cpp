@@ -57,8 +57,9 @@ void RecreateSelectedNumber() {
   ctl::SetEnabled(ctl::kRetrieve, false);
 
   // The listed number's own ends: the first character after ">>> " and the last character.
-  const size_t marker = line.find(">>>");
-  if (marker != std::string::npos && marker + 4 < line.size()) TickDigitBox(std::string("f") + line[marker + 4]);
+  const int64_t first = shell::MarkerPosition + 3;  // 0-based index of the character after ">>> "
+  if (shell::MarkerPosition > 0 && first < static_cast<int64_t>(line.size()))
+    TickDigitBox(std::string("f") + line[static_cast<size_t>(first)]);
   if (!line.empty()) TickDigitBox(std::string("u") + line.back());
   const GenerationFields fields = ReadGenerationFields();
   Digits = CollectDigitSets(fields);
@@ -113,8 +114,9 @@ void RecreateSelectedNumber() {
   const DigitString& number = engine::NumberInMemory;
   // The listed line shows the whole number, or its first and last 54 digits: both must be the
   // rebuilt number's, and so must the stored length.
-  const std::string listed =
-      marker != std::string::npos && marker + 4 <= line.size() ? line.substr(marker + 4) : std::string();
+  const std::string listed = shell::MarkerPosition > 0 && first <= static_cast<int64_t>(line.size())
+                                 ? line.substr(static_cast<size_t>(first))
+                                 : std::string();
   const bool same = listed == engine::NumberLine(number).substr(11) &&
                     (length <= 0 || static_cast<int64_t>(number.size()) == length);
   if (!same) {
