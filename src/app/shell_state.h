@@ -15,6 +15,10 @@ inline constexpr const char* kCRLF = "\r\n";
 inline constexpr int64_t kSmallPrimeCount = 111111;
 inline constexpr int64_t kSmallPrimeTableSize = 1000;
 inline constexpr int64_t kMaxResultDigits = 78'000'000;
+// The waiting line of the long computations of generation and verification.
+inline constexpr const char* kLongWaitLine = "PLEASE WAIT... This process can take seconds or several hours!";
+// Numbers up to this many digits keep their seed or length as data on their report lines.
+inline constexpr int64_t kLineDataMaxDigits = 10'000'000;
 
 // Indexes of the eight limits in LimitsTable (their texts sit at index + 1 in SettingsLines).
 enum Limit : int {

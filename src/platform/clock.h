@@ -8,6 +8,9 @@
 
 namespace clk {
 
+// The date stamp after "Done in ... s" on report lines.
+inline constexpr const char* kDoneStampMask = " at %hh:%ii h - %mm/%dd/%yyyy";
+
 // Milliseconds of a steady clock.
 int64_t Milliseconds();
 

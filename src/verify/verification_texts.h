@@ -14,15 +14,10 @@ namespace verify {
 inline constexpr int64_t kProbablePrimeMaxDigits = 7000;
 inline constexpr int kProbablePrimeRepetitions = 10;
 inline constexpr int64_t kDefaultFermatLimitMs = 60000;
-// Numbers up to this length carry per-line data on their report lines.
-inline constexpr int64_t kLineDataMaxDigits = 10'000'000;
 
 inline constexpr const char* kApproved = "Approved";
 inline constexpr const char* kDefinitelyNotPrime = "Definitely not a prime number";
 inline constexpr const char* kShortWaitLine = "PLEASE WAIT...";
-inline constexpr const char* kLongWaitLine =
-    "PLEASE WAIT... This process can take seconds or several hours!";
-inline constexpr const char* kStampMask = " at %hh:%ii h - %mm/%dd/%yyyy";
 inline constexpr const char* kAttention = "Attention!";
 inline constexpr const char* kProblem = "Problem!";
 inline constexpr const char* kOpenFileTitle = "Locate the file with the number";

@@ -41,14 +41,14 @@ void ReportAccepted(int64_t n, int64_t startMs) {
   const auto length = static_cast<int64_t>(number.size());
   steps::ShowNumber(number);
   results::Append(engine::NumberLine(number));
-  if (length <= kLineDataDigits) {
+  if (length <= shell::kLineDataMaxDigits) {
     const int64_t line = results::Count() - 1;
     results::SetData(line, SeedLineData(LastRunSeed));
     if (line >= 1) results::SetData(line - 1, length);
   }
   ShowCounters();
   results::Append(ReportLine(n, AttemptCount, PowerTestCount, PassedCount));
-  results::Append(clk::DoneIn(clk::Milliseconds() - startMs) + clk::FormatNow(" at %hh:%ii h - %mm/%dd/%yyyy"));
+  results::Append(clk::DoneIn(clk::Milliseconds() - startMs) + clk::FormatNow(clk::kDoneStampMask));
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
   files::WriteLastNumber();
@@ -107,7 +107,7 @@ void StartGeneration() {
   RngSeed(static_cast<uint64_t>(seed));
 
   results::ClearNotesIfShown();
-  results::AppendWaitLine(kWaitLine);
+  results::AppendWaitLine(shell::kLongWaitLine);
   results::ScrollResultsToEnd();
 
   const bool large = n >= shell::LimitsTable[shell::kLargeNumbersStart];

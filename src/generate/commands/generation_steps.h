@@ -9,7 +9,6 @@
 
 namespace gen {
 
-inline constexpr const char* kWaitLine = "PLEASE WAIT... This process can take seconds or several hours!";
 
 // The parameter controls' values now.
 GenerationFields ReadGenerationFields();
@@ -35,8 +34,5 @@ void ReportAccepted(int64_t n, int64_t startMs);
 // The limit and stop lines.
 void ReportLimit();
 void ReportStopped(const BigInt& lastPassed);
-
-// Longest number that keeps its seed and length on its report lines.
-inline constexpr int64_t kLineDataDigits = 10'000'000;
 
 }  // namespace gen

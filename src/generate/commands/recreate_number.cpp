@@ -83,7 +83,7 @@ void RecreateSelectedNumber() {
   }
 
   RngSeed(static_cast<uint64_t>(seed));
-  results::AppendWaitLine(kWaitLine);
+  results::AppendWaitLine(shell::kLongWaitLine);
   results::ScrollResultsToEnd();
   cmd::DrainEvents();
 

@@ -41,14 +41,14 @@ void VerifyNumber(BigInt& x) {
     VerdictText = kApproved;
     results::Append(FirstCheckLine(VerdictText));
     results::ScrollResultsToEnd();
-    StartWaiting(kLongWaitLine, suspended);
+    StartWaiting(shell::kLongWaitLine, suspended);
     VerdictText = shell::TestVerdict[engine::RunFermatTest(x, FermatLimitMs)];
     results::RemoveWaitLine();
   }
 
   steps::ResetSegmentView();
   steps::ShowNumber(engine::NumberInMemory);
-  const std::string stamp = clk::FormatNow(kStampMask);
+  const std::string stamp = clk::FormatNow(clk::kDoneStampMask);
   cmd::DrainEvents();
   const auto lines = ClosingLines(engine::NumberInMemory, VerdictText,
                                   clk::Milliseconds() - AnalysisStartMs, stamp);
