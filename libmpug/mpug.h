@@ -29,7 +29,8 @@ MPUG_EXPORT int _GMP_BPSW(mpz_srcptr n);
 /* 0 = composite, 1 = probable prime, 2 = prime (n < 2^64, where Baillie-PSW is exact). */
 MPUG_EXPORT int _GMP_is_prob_prime(mpz_srcptr n);
 
-/* Number of threads _GMP_prev_prime may use: 0 = all cores (the default). */
+/* Number of threads _GMP_prev_prime may use: 0 = one per processor the process started with
+ * (its affinity mask; the default). */
 MPUG_EXPORT void mpug_set_threads(int n);
 
 #ifdef __cplusplus

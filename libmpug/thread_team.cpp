@@ -1,8 +1,5 @@
-// Per-call worker threads for the library's parallel searches.
+// Per-call worker threads for the library's parallel searches, on the processors the process started with.
 #include "thread_team.h"
-
-#include <pthread.h>
-#include <sched.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -11,27 +8,20 @@
 #include <thread>
 #include <vector>
 
+#include "shared/processor_set.h"
+
 namespace mpug {
 
 namespace {
 
 std::atomic<int> g_budget{0};
 
-void AllowEveryProcessor() {
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &all);
-  // The kernel keeps only the processors this process may use; a failure leaves things as they were.
-  (void)pthread_setaffinity_np(pthread_self(), sizeof(all), &all);
-}
-
 }  // namespace
 
 int ThreadBudget() {
   const int set = g_budget.load(std::memory_order_relaxed);
   if (set > 0) return set;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores ? int(cores) : 1;
+  return StartupProcessorCount();
 }
 
 void SetThreadBudget(int threads) { g_budget.store(threads < 0 ? 0 : threads); }
@@ -46,7 +36,7 @@ void RunTeam(int count, const std::function<void(int, int)>& body) {
   for (int i = 0; i < count; ++i) {
     try {
       team.emplace_back([&, i] {
-        AllowEveryProcessor();
+        UseStartupProcessors();
         int n;
         {
           std::unique_lock<std::mutex> lock(mutex);

@@ -1,17 +1,17 @@
-// Runs one function on several fresh threads that may use every processor, and waits for them.
+// Runs one function on several fresh threads on the process's start-up processors, and waits for them.
 #pragma once
 
 #include <functional>
 
 namespace mpug {
 
-// The number of threads a call may use: the setting, or every online processor when it is 0.
+// The number of threads a call may use: the setting, or the number of start-up processors when it is 0.
 int ThreadBudget();
 void SetThreadBudget(int threads);
 
 // Calls body(i, size) for i = 0 .. size - 1, each on its own new thread, and returns when all are
 // done. size is count, or fewer when the system refuses more threads (at least 1: then the caller
-// runs the body itself). Each thread first widens its affinity to all processors: the caller may be
+// runs the body itself). Each thread first takes the start-up processor set: the caller may be
 // pinned to one.
 void RunTeam(int count, const std::function<void(int index, int size)>& body);
 

@@ -1,38 +1,16 @@
 // The worker-thread mechanism: one task on its own thread while the calling thread keeps polling.
-#include <pthread.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <system_error>
 #include <thread>
 
 #include "engine/runners.h"
+#include "shared/processor_set.h"
 
 namespace engine {
 namespace {
 
 std::function<void()> pollHook;
 std::atomic<long long> polls{0};
-
-// The processors the process was started with, read before main() runs: start-up may later hold
-// the GUI thread to one processor, and threads inherit their creator's processors.
-cpu_set_t StartupProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) == 0) {
-    const long count = sysconf(_SC_NPROCESSORS_CONF);
-    for (long i = 0; i < count && i < CPU_SETSIZE; ++i) CPU_SET(i, &set);
-  }
-  return set;
-}
-
-const cpu_set_t startupProcessors = StartupProcessors();
-
-void UseEveryProcessor() {
-  // On failure the inherited processors stay; the work is done all the same.
-  pthread_setaffinity_np(pthread_self(), sizeof startupProcessors, &startupProcessors);
-}
 
 }  // namespace
 
@@ -47,7 +25,8 @@ bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& tas
   std::thread worker;
   try {
     worker = std::thread([&] {
-      UseEveryProcessor();
+      // The processors the process started with, even when the caller is held to one.
+      mpug::UseStartupProcessors();
       task(stop);
       done.store(true, std::memory_order_release);
     });

@@ -1,0 +1,39 @@
+// Reads the start-up processor set once and hands it to threads that should use all of it.
+#include "processor_set.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace mpug {
+
+namespace {
+
+cpu_set_t ReadStartupProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) == 0) {
+    CPU_ZERO(&set);
+    const long count = sysconf(_SC_NPROCESSORS_CONF);
+    for (long i = 0; i < count && i < CPU_SETSIZE; ++i) CPU_SET(int(i), &set);
+    if (CPU_COUNT(&set) == 0) CPU_SET(0, &set);
+  }
+  return set;
+}
+
+// Initialised while the program (or the library) is loaded, before any thread narrows its mask.
+const cpu_set_t g_startup = ReadStartupProcessors();
+
+}  // namespace
+
+const cpu_set_t& StartupProcessors() { return g_startup; }
+
+int StartupProcessorCount() {
+  const int n = CPU_COUNT(&g_startup);
+  return n > 0 ? n : 1;
+}
+
+void UseStartupProcessors() {
+  (void)pthread_setaffinity_np(pthread_self(), sizeof g_startup, &g_startup);
+}
+
+}  // namespace mpug

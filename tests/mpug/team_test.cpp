@@ -1,0 +1,102 @@
+// The search team keeps to the processors the process was started on and has one thread per
+// processor there: a child started under a two-processor mask watches its own threads.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "mpug.h"
+#include "mpug/mpz_value.h"
+
+namespace {
+
+// The processors each live thread of this process may run on, by thread id.
+std::set<std::string> ThreadMasks(int& threads) {
+  std::set<std::string> masks;
+  threads = 0;
+  DIR* dir = opendir("/proc/self/task");
+  if (!dir) return masks;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+        masks.insert(line.substr(line.find_first_not_of(" \t", 18)));
+        ++threads;
+      }
+  }
+  closedir(dir);
+  return masks;
+}
+
+// Runs a parallel search while a watcher samples the threads; returns the most seen at once
+// besides the main thread and the watcher, and every mask seen.
+int LargestTeam(std::set<std::string>& masks) {
+  Mpz x;
+  mpz_ui_pow_ui(x.v, 10, 1100);
+  mpz_add_ui(x.v, x.v, 123456789);
+  std::atomic<bool> done{false};
+  int most = 0;
+  std::thread watcher([&] {
+    for (int i = 0; i < 200000 && !done.load(); ++i) {
+      int threads = 0;
+      for (const auto& m : ThreadMasks(threads)) masks.insert(m);
+      most = std::max(most, threads - 2);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  _GMP_prev_prime(x.v);
+  done = true;
+  watcher.join();
+  return most;
+}
+
+TEST(SearchTeam, ChildUnderTwoProcessors) {
+  if (!std::getenv("MPUG_TEAM_CHILD")) GTEST_SKIP() << "runs inside the child of the test below";
+  _GMP_init();
+  std::set<std::string> masks;
+  EXPECT_EQ(LargestTeam(masks), 2);
+  mpug_set_threads(3);  // the setting still decides the team's size
+  EXPECT_EQ(LargestTeam(masks), 3);
+  ASSERT_EQ(masks.size(), 1u);  // every thread, the main one too, on the start-up pair
+  EXPECT_EQ(*masks.begin(), std::getenv("MPUG_TEAM_CHILD"));
+}
+
+TEST(SearchTeam, KeepsToTheProcessorsOfTheStart) {
+  cpu_set_t mine;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  int pair[2], found = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
+    if (CPU_ISSET(cpu, &mine)) pair[found++] = cpu;
+  if (found < 2) GTEST_SKIP() << "needs two processors";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  CPU_SET(pair[0], &two);
+  CPU_SET(pair[1], &two);
+  // The kernel writes a list: "a-b" for neighbours, "a,b" otherwise.
+  const std::string expect = std::to_string(pair[0]) + (pair[1] == pair[0] + 1 ? "-" : ",") +
+                             std::to_string(pair[1]);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sched_setaffinity(0, sizeof two, &two);
+    setenv("MPUG_TEAM_CHILD", expect.c_str(), 1);
+    execl("/proc/self/exe", "team_child", "--gtest_filter=SearchTeam.ChildUnderTwoProcessors",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (its output is above)";
+}
+
+}  // namespace
