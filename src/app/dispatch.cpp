@@ -14,6 +14,7 @@
 #include "verify/commands/verification_commands.h"
 #include "generate/commands/generation_commands.h"
 #include "files/commands/number_file_commands.h"
+#include "calc/commands/calculator_commands.h"
 
 namespace dispatch {
 namespace {
@@ -48,6 +49,38 @@ const std::unordered_map<int, Command>& Table() {
       {ctl::kYourClear, verify::ClearYourNumber},
       {ctl::kIsPrime, verify::VerifyNumberInMemory},
       // Calculator.
+      {ctl::kAdd, calc::RunCalculatorOperation},
+      {ctl::kSubtract, calc::RunCalculatorOperation},
+      {ctl::kDivide, calc::RunCalculatorOperation},
+      {ctl::kMultiply, calc::RunCalculatorOperation},
+      {ctl::kPower, calc::RunCalculatorOperation},
+      {ctl::kRoot, calc::RunCalculatorOperation},
+      {ctl::kNextPrime, calc::RunCalculatorOperation},
+      {ctl::kPrevPrime, calc::RunCalculatorOperation},
+      {ctl::kMod, calc::RunCalculatorOperation},
+      {ctl::kGcd, calc::RunCalculatorOperation},
+      {ctl::kShiftLeft, calc::RunCalculatorOperation},
+      {ctl::kShiftRight, calc::RunCalculatorOperation},
+      {ctl::kReverse, calc::RunCalculatorOperation},
+      {ctl::kTimes10, calc::RunCalculatorOperation},
+      {ctl::kDiv10, calc::RunCalculatorOperation},
+      {ctl::kAddUi, calc::RunCalculatorOperation},
+      {ctl::kGcfM, calc::RunCalculatorOperation},
+      {ctl::kConcat, calc::RunCalculatorOperation},
+      {ctl::kLcm, calc::RunCalculatorOperation},
+      {ctl::kOperandPaste, calc::PasteOperand},
+      {ctl::kOperandCopy, calc::CopyOperand},
+      {ctl::kOperandClear, calc::ClearOperand},
+      {ctl::kOperandOne, calc::SetOperandOne},
+      {ctl::kOperandTwo, calc::SetOperandTwo},
+      {ctl::kUndo, calc::UndoLastCalculation},
+      {ctl::kAutoUndo, calc::SwitchAutoUndo},
+      {ctl::kViewNumber, calc::ViewNumber},
+      {ctl::kMemStore, calc::StoreInMemory},
+      {ctl::kMemRecall, calc::RecallMemory},
+      {ctl::kMemClear, calc::ClearMemory},
+      {ctl::kMemPlus, calc::AddToMemory},
+      {ctl::kMemMinus, calc::SubtractFromMemory},
       // Files.
       {ctl::kSaveNumber, files::SaveNumberToFile},
       // Help.

@@ -1,6 +1,8 @@
 // The shell's start-up tables and settings, filled exactly as start-up lists them.
 #include "app/shell_state.h"
 
+#include "app/control_ids.h"
+
 namespace shell {
 
 const std::array<LimitRange, 9> kLimitRanges = {{
@@ -62,8 +64,11 @@ void BuildDigitBoxKeys() {
 
 void BuildOperationMap() {
   OperationMap.clear();
-  const int buttons[] = {69, 70, 71, 72, 77, 78, 79, 80, 85, 86,
-                         87, 88, 93, 94, 95, 96, 103, 102, 100};
+  // In the order of the codes 1 to 19 (17 is LCM, 18 Concat).
+  const int buttons[] = {ctl::kAdd,       ctl::kSubtract,   ctl::kDivide,  ctl::kMultiply, ctl::kPower,
+                         ctl::kRoot,      ctl::kNextPrime,  ctl::kPrevPrime, ctl::kMod,    ctl::kGcd,
+                         ctl::kShiftLeft, ctl::kShiftRight, ctl::kReverse, ctl::kTimes10,  ctl::kDiv10,
+                         ctl::kAddUi,     ctl::kLcm,        ctl::kConcat,  ctl::kGcfM};
   for (int code = 1; code <= 19; ++code)
     OperationMap.emplace(std::to_string(buttons[code - 1]), code);
 }

@@ -13,6 +13,7 @@
 #include "app/startup_notes.h"
 #include "app/window_fonts.h"
 #include "app/window_style.h"
+#include "calc/calculator_setup.h"
 #include "engine/engine_setup.h"
 #include "generate/seeded_generator.h"
 #include "platform/dialogs.h"
@@ -61,7 +62,8 @@ bool Run(const std::string& libraryFolder) {
   g_window->ApplyStartStates();
   // 21. The start-up notes.
   results::AppendMany(ui::StartupNotes());
-  // 22. The calculator memory is created here.
+  // 22. The calculator memory, created empty.
+  calc::CreateCalculatorMemory();
   // 23. The limits' defaults.
   shell::SetDefaultLimits();
   // Long library work keeps the window alive by draining its events.

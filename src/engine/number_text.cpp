@@ -44,7 +44,9 @@ static std::string Shorten(std::string_view digits, size_t above, size_t keep) {
   return out;
 }
 
-std::string NumberLine(std::string_view digits) { return "Number >>> " + Shorten(digits, 113, 54); }
+std::string ShortNumber(std::string_view digits) { return Shorten(digits, 113, 54); }
+
+std::string NumberLine(std::string_view digits) { return "Number >>> " + ShortNumber(digits); }
 
 std::string DisplayForm(std::string_view digits) { return Shorten(digits, 99, 48); }
 

@@ -14,6 +14,9 @@ std::optional<int64_t> FieldValue(std::string_view text);
 
 // 78000000 -> "78,000,000"; -1234 -> "-1,234".
 std::string GroupThousands(int64_t value);
+// A number as the result lines show it: whole up to 113 digits, else its first 54 digits, "..." and
+// its last 54.
+std::string ShortNumber(std::string_view digits);
 // The results-list line of a number: "Number >>> " + the number, or above 113 digits its first
 // 54 digits, "..." and its last 54.
 std::string NumberLine(std::string_view digits);

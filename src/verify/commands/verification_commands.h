@@ -15,6 +15,9 @@ void VerifyFileNumber();
 // Pastes the clipboard's digits into a digits field, refusing more than the Operating number limit
 // (the field is then emptied). Field 39 here; the calculator's operand field uses it too.
 void PasteDigits(int field);
+// The clipboard text = a field's text without its leading and trailing spaces (field 39 here; the
+// calculator's operand field uses it too).
+void CopyFieldText(int field);
 // "Paste" (41), "Copy" (45) and "Clear" (46) of field 39.
 void PasteYourNumber();
 void CopyYourNumber();

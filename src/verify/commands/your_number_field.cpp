@@ -28,8 +28,8 @@ void PasteDigits(int field) {
 
 void PasteYourNumber() { PasteDigits(ctl::kYourNumber); }
 
-void CopyYourNumber() {
-  const std::string text = ctl::Text(ctl::kYourNumber);
+void CopyFieldText(int field) {
+  const std::string text = ctl::Text(field);
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) {
     clip::SetText("");
@@ -38,6 +38,8 @@ void CopyYourNumber() {
   const size_t last = text.find_last_not_of(' ');
   clip::SetText(std::string_view(text).substr(first, last - first + 1));
 }
+
+void CopyYourNumber() { CopyFieldText(ctl::kYourNumber); }
 
 void ClearYourNumber() { ctl::SetText(ctl::kYourNumber, ""); }
 

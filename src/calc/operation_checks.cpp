@@ -1,0 +1,100 @@
+// What each operation checks before it computes, and the upper bound on every result's length.
+#include "calc/operation_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell_state.h"
+#include "calc/operand_check.h"
+#include "calc/operation_codes.h"
+
+namespace calc {
+namespace {
+
+std::string WouldHave(int64_t digits) { return "Result would have ~" + std::to_string(digits) + " digits!"; }
+
+// round(x) with halves to even, as the checks' estimates are defined.
+int64_t RoundEven(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
+
+// The most digits the result of an operation without a question of its own can have (0: it never
+// grows beyond its inputs).
+int64_t UpperBound(int code, int64_t number, int64_t canonical, int64_t operand) {
+  switch (code) {
+    case kAdd:
+    case kSubtract: return std::max(canonical, operand) + 1;
+    case kNextPrime: return canonical + 1;
+    case kAddUi: return std::max<int64_t>(canonical, 20) + 1;
+    case kLcm: return canonical + operand;
+    case kTimes10: return number + 1;
+    case kConcat: return number + operand;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string TooManyDigitsMessage() {
+  return "Currently, the system does not work with more than " + std::to_string(shell::kMaxResultDigits) +
+         " digits!";
+}
+
+CheckResult CheckOperation(const CheckInput& in) {
+  CheckResult r;
+  const BigInt& b = *in.operand;
+  const int64_t L = static_cast<int64_t>(in.number.size());
+  const int64_t canonical = CanonicalLength(in.number);
+  const int64_t operandLength = static_cast<int64_t>(in.operandText.size());
+  r.n = mpz_get_ui(b.get());
+  switch (in.code) {
+    case kDivide:
+      if (mpz_cmp_ui(b.get(), 0) == 0) r.level = kAskNeverCompute, r.text = "Division by zero?";
+      break;
+    case kMultiply:
+      r.estimated = canonical + operandLength;
+      if (r.estimated > kLargeProductDigits) r.level = kAskThenCompute, r.text = WouldHave(r.estimated);
+      break;
+    case kPower:
+      if (mpz_cmp_ui(b.get(), kMaxPower) > 0) r.n = kMaxPower, r.note = " reduced value for 100";
+      r.estimated = canonical * static_cast<int64_t>(r.n);
+      if (r.estimated > kLargeProductDigits) r.level = kAskThenCompute, r.text = WouldHave(r.estimated);
+      break;
+    case kRoot:
+      if (mpz_cmp_ui(b.get(), kMaxRootDegree) > 0) r.n = kMaxRootDegree, r.note = " reduced value for 1000";
+      if (r.n < 2) r.n = 2, r.note = " value changed to 2";
+      if (r.n % 2 == 0 && mpz_sgn(in.accumulator->get()) < 0)
+        r.level = kInformNeverCompute, r.text = "An even root of a negative number does not exist!";
+      break;
+    case kNextPrime:
+      if (L > kLongPrimeSearchLength) r.level = kAskThenCompute, r.text = "NextPrime can take a long time. Continue?";
+      break;
+    case kPrevPrime:
+      if (L > kLongPrimeSearchLength) r.level = kAskThenCompute, r.text = "PrevPrime can take a long time. Continue?";
+      break;
+    case kMod:
+      if (mpz_cmp_ui(b.get(), 0) == 0) r.level = kAskNeverCompute, r.text = "Modulo by zero?";
+      break;
+    case kShiftLeft: {
+      const double e = static_cast<double>(r.n) * 0.30103 + static_cast<double>(L);
+      // Far beyond any bound the estimate only has to stay above it.
+      r.estimated = e > 9e18 ? INT64_MAX : RoundEven(e);
+      if (r.estimated > shell::kMaxResultDigits) r.level = kAskThenCompute, r.text = WouldHave(r.estimated);
+      break;
+    }
+    case kShiftRight:
+      if (static_cast<double>(r.n) >= static_cast<double>(RoundEven(static_cast<double>(L) * 3.32193)))
+        r.level = kAskThenCompute, r.text = "Shift exceeds number size, result will be 0. Continue?";
+      break;
+    case kDiv10:
+      if (L <= 1) r.level = kAskNeverCompute, r.text = "Number has only 1 digit!";
+      break;
+    case kGcfMemory:
+      if (in.memoryEmpty) r.level = kInformNeverCompute, r.text = "Calculator memory is empty! Use M button first.";
+      break;
+    default: break;
+  }
+  if (r.level == kNoQuestion && UpperBound(in.code, L, canonical, operandLength) > shell::kMaxResultDigits)
+    r.level = kInformNeverCompute, r.text = TooManyDigitsMessage();
+  return r;
+}
+
+}  // namespace calc

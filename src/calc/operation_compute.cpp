@@ -1,0 +1,76 @@
+// The library calls of each operation, on the GUI thread for small numbers and on the worker for
+// long ones.
+#include "calc/operation_compute.h"
+
+#include <algorithm>
+
+#include "calc/operation_codes.h"
+#include "engine/runners.h"
+
+namespace calc {
+namespace {
+
+bool Long(const WorkingNumbers& w) {
+  return static_cast<int64_t>(std::max(mpz_sizeinbase(w.Accumulator.get(), 10),
+                                       mpz_sizeinbase(w.OperandNumber.get(), 10))) > kWorkerLength;
+}
+
+bool Compute(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
+  mpz_ptr a = w.Accumulator.get();
+  mpz_srcptr b = w.OperandNumber.get();
+  switch (code) {
+    case kAdd: mpz_add(a, a, b); break;
+    case kSubtract: mpz_sub(a, a, b); break;
+    case kDivide: mpz_tdiv_q(a, a, b); break;
+    case kMultiply: mpz_mul(a, a, b); break;
+    case kPower: mpz_pow_ui(a, a, n); break;
+    case kRoot: return mpz_root(a, a, n) != 0;
+    case kMod: mpz_mod(a, a, b); break;
+    case kGcd: mpz_gcd(a, a, b); break;
+    case kShiftLeft: mpz_mul_2exp(a, a, n); break;
+    case kShiftRight: mpz_tdiv_q_2exp(a, a, n); break;
+    case kAddUi: mpz_add_ui(a, a, n); break;
+    case kLcm: mpz_lcm(a, a, b); break;
+    case kGcfMemory: mpz_gcd(a, a, memory.get()); break;
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_view operand) {
+  engine::RunWorkerTask([&](const std::atomic<bool>&) {
+    BigIntFromDigits(w.Accumulator, number);
+    BigIntFromDigits(w.OperandNumber, operand);
+  });
+}
+
+bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
+  if (code == kNextPrime) {
+    engine::RunNextPrime(w.Accumulator);
+    return false;
+  }
+  if (code == kPrevPrime) {
+    engine::RunPrevPrime(w.Accumulator);
+    return false;
+  }
+  if (!Long(w)) return Compute(code, w, n, memory);
+  bool exact = false;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { exact = Compute(code, w, n, memory); });
+  return exact;
+}
+
+void ComputeText(int code, DigitString& number, std::string_view operandText) {
+  switch (code) {
+    case kReverse: std::reverse(number.begin(), number.end()); break;
+    case kTimes10: number += '0'; break;
+    case kDiv10:
+      if (!number.empty()) number.pop_back();
+      break;
+    case kConcat: number.append(operandText); break;
+    default: break;
+  }
+}
+
+}  // namespace calc

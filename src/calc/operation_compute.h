@@ -1,0 +1,31 @@
+// The computation of the nineteen operations on the working numbers or on the text of the number.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/bigint.h"
+
+namespace calc {
+
+// The working numbers of one operation, alive from the operand check to the report.
+struct WorkingNumbers {
+  BigInt Accumulator;    // the number in memory as a number; results are written into it
+  BigInt OperandNumber;  // the operand ("" gives 0)
+  BigInt ScratchNumber;
+};
+
+// Converts the number in memory and the operand on the worker, so a long number never stalls
+// the window.
+void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_view operand);
+
+// Computes a numeric operation into Accumulator; n is the exponent, root degree, shift count or
+// addend, memory the calculator memory (GCF M). NextP and PrevP run on the worker; the others do
+// too when the number or the operand is longer than kWorkerLength. Returns true when Root's
+// result is exact.
+bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory);
+
+// Reverse, X 10, "/ 10" and Concat: number changed as text.
+void ComputeText(int code, DigitString& number, std::string_view operandText);
+
+}  // namespace calc
