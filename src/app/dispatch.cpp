@@ -15,6 +15,8 @@
 #include "generate/commands/generation_commands.h"
 #include "files/commands/number_file_commands.h"
 #include "calc/commands/calculator_commands.h"
+#include "files/commands/export_commands.h"
+#include "help/commands/help_commands.h"
 
 namespace dispatch {
 namespace {
@@ -83,7 +85,12 @@ const std::unordered_map<int, Command>& Table() {
       {ctl::kMemMinus, calc::SubtractFromMemory},
       // Files.
       {ctl::kSaveNumber, files::SaveNumberToFile},
+      {ctl::kExportExcel, files::ExportToSpreadsheet},
       // Help.
+      {ctl::kAbout, help::ShowAbout},
+      {ctl::kWebsite, help::OpenWebPage},
+      {ctl::kUserManual, help::ShowUserManual},
+      {ctl::kCalcHelp, help::ShowCalculatorHelp},
   };
   return table;
 }

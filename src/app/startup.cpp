@@ -16,6 +16,7 @@
 #include "calc/calculator_setup.h"
 #include "engine/engine_setup.h"
 #include "generate/seeded_generator.h"
+#include "help/commands/help_commands.h"
 #include "platform/dialogs.h"
 #include "platform/scheduling.h"
 
@@ -37,7 +38,9 @@ bool Run(const std::string& libraryFolder) {
   g_window = std::make_unique<ui::MainWindow>();
   // 6. Shown, then titled with the version.
   g_window->ShowCentred();
-  // 7. The program-wide tables are static (shell_state, the subsystems' own state headers).
+  // 7. The program-wide tables are static (shell_state, the subsystems' own state headers);
+  //    HelpLines waits for the manual and the help, which are looked for beside the program.
+  help::SetProgramFolder(libraryFolder);
   // 8. The list font.
   (void)ui::ListFont();
   // 9-10. The line-break texts, the separator line and MaxResultDigits are constants.

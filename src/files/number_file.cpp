@@ -39,32 +39,63 @@ std::FILE* CreateTemporaryBeside(const std::filesystem::path& target, std::files
 
 }  // namespace
 
-bool WriteNumberFile(const std::string& path, std::string_view digits) {
+bool BeginPendingFile(PendingFile& pending, const std::string& path) {
+  DiscardPendingFile(pending);
+  pending.failed = false;
   if (path.empty()) return false;
   const std::filesystem::path target(path);
   std::error_code ec;
   if (std::filesystem::is_directory(target, ec)) return false;
-
   std::filesystem::path temporary;
-  std::FILE* f = CreateTemporaryBeside(target, temporary);
-  if (!f) return false;
+  pending.file = CreateTemporaryBeside(target, temporary);
+  if (!pending.file) return false;
+  pending.temporary = temporary.string();
+  pending.target = path;
+  return true;
+}
 
-  // Digits are ASCII, which Windows-1252 writes byte for byte; anything else is converted.
-  std::string converted;
-  std::string_view bytes = digits;
-  if (!IsAscii(digits)) {
-    converted = cp::ToAnsi(digits);
-    bytes = converted;
-  }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+bool WritePending(PendingFile& pending, std::string_view bytes) {
+  if (!pending.file) return false;
+  if (bytes.empty()) return !pending.failed;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), pending.file) != bytes.size()) pending.failed = true;
+  return !pending.failed;
+}
+
+bool FinishPendingFile(PendingFile& pending) {
+  if (!pending.file) return false;
+  bool ok = !pending.failed;
+  ok = std::fflush(pending.file) == 0 && ok;
+  ok = std::fclose(pending.file) == 0 && ok;
+  pending.file = nullptr;
+  std::error_code ec;
   if (ok) {
-    std::filesystem::rename(temporary, target, ec);
+    std::filesystem::rename(pending.temporary, pending.target, ec);
     ok = !ec;
   }
-  if (!ok) std::filesystem::remove(temporary, ec);
+  if (!ok) std::filesystem::remove(pending.temporary, ec);
+  pending.temporary.clear();
   return ok;
+}
+
+void DiscardPendingFile(PendingFile& pending) {
+  if (!pending.file) return;
+  std::fclose(pending.file);
+  pending.file = nullptr;
+  std::error_code ec;
+  std::filesystem::remove(pending.temporary, ec);
+  pending.temporary.clear();
+}
+
+bool WriteNumberFile(const std::string& path, std::string_view digits) {
+  PendingFile pending;
+  if (!BeginPendingFile(pending, path)) return false;
+  // Digits are ASCII, which Windows-1252 writes byte for byte; anything else is converted.
+  if (IsAscii(digits)) {
+    WritePending(pending, digits);
+  } else {
+    WritePending(pending, cp::ToAnsi(digits));
+  }
+  return FinishPendingFile(pending);
 }
 
 bool WriteLastNumberFile(std::string_view digits) { return WriteNumberFile(kLastNumberFile, digits); }

@@ -1,0 +1,43 @@
+// Export to Excel: the proposed name, the dialogs, the export of the results list and its outcome.
+#include <string>
+
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "engine/number_state.h"
+#include "files/activity_export.h"
+#include "files/commands/export_commands.h"
+#include "files/number_file.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+
+namespace files {
+
+void ExportToSpreadsheet() {
+  const std::string defaultName = "Activity_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + "_" +
+                                  std::to_string(engine::NumberInMemory.size()) + ".xls";
+  std::string path;
+  for (;;) {
+    path = dlg::SaveFile("Export to Excel ...", "Excel (*.xls)|*.xls", defaultName);
+    if (path.empty()) return;
+    path = WithXlsExtension(path);
+    if (!FileExists(path)) break;
+    const dlg::Answer a =
+        dlg::Message("The file already exists!", "Do you want to replace the existing one?", dlg::Buttons::YesNoCancel);
+    if (a == dlg::Answer::Yes) break;
+    if (a != dlg::Answer::No) return;  // Cancel: nothing written
+  }
+  // The sheet goes to a temporary file first: an existing file stays whole until the new one is
+  // complete, and a failed write leaves nothing behind.
+  const ExportOutcome out = ExportActivityLog(path, results::Count(), results::Text,
+                                              shell::LimitsTable[shell::kLinesForExcel]);
+  if (!out.written) {
+    dlg::Message("Problem!", std::string("The file is being used by another application!") + shell::kCR + out.path,
+                 dlg::Buttons::Ok);
+    return;
+  }
+  const std::string text = "File created: " + out.path + shell::kCRCR + "Open now?";
+  if (dlg::Message("Success!", text, dlg::Buttons::YesNo) == dlg::Answer::Yes) desk::OpenDocument(out.path);
+}
+
+}  // namespace files
