@@ -17,6 +17,7 @@
 #include "calc/commands/calculator_commands.h"
 #include "files/commands/export_commands.h"
 #include "help/commands/help_commands.h"
+#include "files/commands/parameters_commands.h"
 
 namespace dispatch {
 namespace {
@@ -86,6 +87,8 @@ const std::unordered_map<int, Command>& Table() {
       // Files.
       {ctl::kSaveNumber, files::SaveNumberToFile},
       {ctl::kExportExcel, files::ExportToSpreadsheet},
+      {ctl::kSaveParameters, files::SaveParameters},
+      {ctl::kLoadParameters, files::LoadParameters},
       // Help.
       {ctl::kAbout, help::ShowAbout},
       {ctl::kWebsite, help::OpenWebPage},

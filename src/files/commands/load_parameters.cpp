@@ -1,0 +1,79 @@
+// LOAD: the open dialog, the whole file read and checked on the worker, then every value put back in
+// the order of the file's lines, the limits taken from the settings lines.
+#include <atomic>
+#include <string>
+
+#include "app/command_guard.h"
+#include "app/commands/limit_value.h"
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "app/window_steps.h"
+#include "calc/calculator_state.h"
+#include "engine/number_state.h"
+#include "engine/number_text.h"
+#include "engine/runners.h"
+#include "files/commands/parameters_commands.h"
+#include "files/commands/parameters_controls.h"
+#include "files/parameters_file.h"
+#include "platform/dialogs.h"
+
+namespace files {
+namespace {
+
+void ApplyRecord(ParametersRecord& r) {
+  engine::NumberInMemory = std::move(r.number);
+  for (size_t i = 0; i < r.settings.size(); ++i) shell::SettingsLines[i + 1] = r.settings[i];
+  for (size_t i = 0; i < r.fields.size(); ++i) ctl::SetText(kParameterFields[i], r.fields[i]);
+  ctl::SetSelection(ctl::kChaos, r.chaosIndex);
+  for (size_t i = 0; i < r.boxes.size(); ++i) ctl::SetChecked(kParameterBoxes[i], r.boxes[i]);
+
+  // The list is replaced: its lines carry no data, and no earlier selection can be rebuilt.
+  results::Clear();
+  results::SuspendRedraw();
+  results::AppendMany(r.history);
+  results::ResumeRedraw();
+  results::ScrollResultsToEnd();
+  ctl::SetEnabled(ctl::kRetrieve, false);
+  cmd::DrainEvents();
+
+  ctl::SetText(ctl::kWorkDir, shell::SettingsLines[1]);
+  // Each limit from its settings line, held to its range as Apply holds it; the line then shows
+  // the value in force.
+  for (int k = 1; k <= 8; ++k) {
+    const size_t line = static_cast<size_t>(k + 1);
+    const shell::LimitValue v = shell::ResolveLimitValue(k, shell::SettingsLines[line]);
+    shell::LimitsTable[static_cast<size_t>(k)] = v.value;
+    if (v.reset) shell::SettingsLines[line] = std::to_string(v.value);
+  }
+
+  engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
+  steps::ShowNumber(engine::NumberInMemory);
+  ctl::SetText(ctl::kDigitCount, engine::GroupThousands(engine::DigitCount));
+  ctl::SetText(ctl::kOperand, r.operand);
+  if (!r.memory.empty() && r.memory != "0") engine::RunFromDigits(calc::CalculatorMemory, r.memory);
+}
+
+}  // namespace
+
+void LoadParameters() {
+  const std::string path =
+      dlg::OpenFile("Locate the file with parameters.", "Quorinell QZL (*.qzl)|*.qzl", shell::WorkDirectory);
+  if (path.empty()) return;
+  ParametersRead read;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { read = ReadParametersFile(path); });
+  switch (read.status) {
+    case ParametersReadStatus::kNotOpened:
+      return;
+    case ParametersReadStatus::kNotParameters:
+      dlg::Message("Problem!",
+                   "The file is not a parameters file:\r" + path + "\r\rNothing was loaded: " + read.problem,
+                   dlg::Buttons::Ok);
+      return;
+    case ParametersReadStatus::kRead:
+      ApplyRecord(read.record);
+      return;
+  }
+}
+
+}  // namespace files

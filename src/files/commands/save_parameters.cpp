@@ -1,0 +1,97 @@
+// SAVE: the large-number question, the proposed name, the save dialog and the replace question, and
+// the write through a temporary file, so a failed save keeps what was there.
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "calc/calculator_state.h"
+#include "engine/number_state.h"
+#include "engine/runners.h"
+#include "files/commands/parameters_commands.h"
+#include "files/commands/parameters_controls.h"
+#include "files/number_file.h"
+#include "files/parameters_file.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace files {
+namespace {
+
+// The file's name, or "" when the user cancels.
+std::string ChooseParametersFile() {
+  const std::string proposed =
+      shell::WorkDirectory + "Quorinell_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + ".qzl";
+  for (;;) {
+    const std::string chosen = dlg::SaveFile("Save as...", "Quorinell (*.qzl)|*.qzl", proposed);
+    if (chosen.empty()) return {};
+    std::string path = WithParametersExtension(chosen);
+    if (!FileExists(path)) return path;
+    const dlg::Answer a =
+        dlg::Message("The file already exists!", "Do you want to replace the existing one?", dlg::Buttons::YesNoCancel);
+    if (a == dlg::Answer::Yes) return path;
+    if (a != dlg::Answer::No) return {};
+  }
+}
+
+// The last H lines of the results list, H bounded by "History lines saved".
+std::vector<std::string> HistoryLines() {
+  const int64_t count = results::Count();
+  const int64_t keep = std::max<int64_t>(0, std::min(count, shell::LimitsTable[shell::kHistoryLinesSaved]));
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(keep));
+  results::SuspendRedraw();
+  for (int64_t i = count - keep; i < count; ++i) lines.push_back(results::Text(i));
+  results::ResumeRedraw();
+  return lines;
+}
+
+}  // namespace
+
+void SaveParameters() {
+  const DigitString& number = engine::NumberInMemory;
+  bool storeNumber = false;
+  bool storeMemory = false;
+  std::string big;
+  if (!number.empty() && number != "0") {
+    storeNumber = true;
+    big += LargeNumberNote("Number in memory: ", static_cast<int64_t>(number.size()));
+  }
+  DigitString memory = engine::RunToDigits(calc::CalculatorMemory);
+  if (!memory.empty() && memory != "0") {
+    storeMemory = true;
+    big += LargeNumberNote("Calculator memory: ", static_cast<int64_t>(memory.size()));
+  }
+  if (!big.empty()) {
+    const dlg::Answer a = dlg::Message(
+        "Attention!", "Large numbers were detected:\r\r" + big + "\rSave them in the parameters file?",
+        dlg::Buttons::YesNoCancel);
+    if (a != dlg::Answer::Yes) storeNumber = storeMemory = false;
+    if (a == dlg::Answer::Cancel) return;
+  }
+
+  const std::string path = ChooseParametersFile();
+  if (path.empty()) return;
+
+  ParametersRecord record;
+  record.number = storeNumber ? number : DigitString("0");
+  record.operand = ctl::Text(ctl::kOperand);
+  record.memory = storeMemory ? std::move(memory) : DigitString("0");
+  for (size_t i = 0; i < record.settings.size(); ++i) record.settings[i] = shell::SettingsLines[i + 1];
+  for (size_t i = 0; i < record.fields.size(); ++i) record.fields[i] = ctl::Text(kParameterFields[i]);
+  record.chaosIndex = ctl::Selection(ctl::kChaos);
+  for (size_t i = 0; i < record.boxes.size(); ++i) record.boxes[i] = ctl::Checked(kParameterBoxes[i]);
+  record.history = HistoryLines();
+
+  bool written = false;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { written = WriteNumberFile(path, FormatParameters(record)); });
+  if (!written)
+    dlg::Message("Problem!",
+                 "The parameters file could not be saved:\r" + path + "\r\rA file of that name was left as it was.",
+                 dlg::Buttons::Ok);
+}
+
+}  // namespace files

@@ -1,0 +1,210 @@
+// Writing and checking the text of a parameters file; no window, so a command-line tool can use it too.
+#include "files/parameters_file.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/number_text.h"
+#include "platform/codepage.h"
+
+namespace files {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr size_t kNumberLine = 0, kOperandLine = 1, kMemoryLine = 2, kSettingsFirst = 3,
+                 kFieldsFirst = kSettingsFirst + kSettingsLineCount, kChaosLine = kFieldsFirst + kFieldLineCount,
+                 kBoxesFirst = kChaosLine + 1, kCountLine = kFixedLines - 1;
+static_assert(kBoxesFirst + kBoxLineCount == kCountLine, "the fixed lines are 80");
+constexpr int kChaosItems = 7;
+
+bool IsControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\r' && c != '\n'; }
+
+void PutLine(std::string& out, std::string_view text) {
+  const size_t at = out.size();
+  out += text;
+  for (size_t i = at; i < out.size(); ++i)
+    if (static_cast<unsigned char>(out[i]) < 0x20 && out[i] != '\t') out[i] = ' ';
+  out += kLineEnd;
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Lines 1 to 3: spaces at both ends, then any carriage returns and line feeds at the end.
+std::string_view TrimNumberLine(std::string_view s) {
+  s = TrimSpaces(s);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+bool AllOf(std::string_view s, std::string_view allowed) { return s.find_first_not_of(allowed) == std::string_view::npos; }
+
+// A number as the program writes one: optional "-", then digits.
+bool IsSignedNumber(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  return !s.empty() && AllOf(s, "0123456789");
+}
+
+// The decimal value of a box or list line; an empty or unreadable line counts as 0.
+int64_t LineValue(std::string_view s) { return engine::FieldValue(TrimSpaces(s)).value_or(0); }
+
+std::string Text(std::string_view s) { return cp::FromAnsi(s); }
+
+// The file's lines, split at LF with the CR before it removed; the text after the last line end,
+// if any, is a line too.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsBlank(std::string_view s) { return AllOf(s, " \t\r"); }
+
+// Reads the record starting at lines[at]; false with the reason when it is not one.
+bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, ParametersRecord& r, std::string& problem) {
+  const size_t left = lines.size() - at;
+  if (left < static_cast<size_t>(kFixedLines)) {
+    problem = "it has " + std::to_string(left) + " lines where a parameters file has at least " +
+              std::to_string(kFixedLines) + ".";
+    return false;
+  }
+  const std::string_view* line = &lines[at];
+  const std::string_view number = TrimNumberLine(line[kNumberLine]);
+  if (number.empty() || !AllOf(number, "0123456789-")) {
+    problem = "line 1 does not hold a number.";
+    return false;
+  }
+  const std::string_view memory = TrimNumberLine(line[kMemoryLine]);
+  if (!memory.empty() && !IsSignedNumber(memory)) {
+    problem = "line 3 does not hold a number.";
+    return false;
+  }
+  const std::string_view count = TrimSpaces(line[kCountLine]);
+  const std::optional<int64_t> h = engine::FieldValue(count);
+  if (!AllOf(count, "0123456789") || !h) {
+    problem = "line 80 does not hold a number of lines.";
+    return false;
+  }
+  const size_t following = left - kFixedLines;
+  if (static_cast<uint64_t>(*h) > following) {
+    problem = "line 80 announces " + std::to_string(*h) + " result lines, but " + std::to_string(following) +
+              " follow.";
+    return false;
+  }
+
+  r.number = Text(number);
+  r.operand = Text(TrimNumberLine(line[kOperandLine]));
+  r.memory = Text(memory);
+  for (size_t i = 0; i < r.settings.size(); ++i) r.settings[i] = Text(line[kSettingsFirst + i]);
+  for (size_t i = 0; i < r.fields.size(); ++i) r.fields[i] = Text(TrimSpaces(line[kFieldsFirst + i]));
+  const int64_t chaos = LineValue(line[kChaosLine]);
+  r.chaosIndex = chaos >= 0 && chaos < kChaosItems ? static_cast<int>(chaos) : 0;
+  for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i] = LineValue(line[kBoxesFirst + i]) != 0;
+  r.history.clear();
+  r.history.reserve(static_cast<size_t>(*h));
+  for (size_t i = 0; i < static_cast<size_t>(*h); ++i) r.history.push_back(Text(line[kFixedLines + i]));
+  at += kFixedLines + static_cast<size_t>(*h);
+  return true;
+}
+
+}  // namespace
+
+std::string FormatParameters(const ParametersRecord& r) {
+  size_t size = r.number.size() + r.memory.size() + r.operand.size() + 2 * (kFixedLines + r.history.size());
+  for (const std::string& s : r.settings) size += s.size();
+  for (const std::string& s : r.fields) size += s.size();
+  for (const std::string& s : r.history) size += s.size();
+  std::string out;
+  out.reserve(size + 64);
+  PutLine(out, r.number);
+  PutLine(out, r.operand);
+  PutLine(out, r.memory);
+  for (const std::string& s : r.settings) PutLine(out, s);
+  for (const std::string& s : r.fields) PutLine(out, s);
+  PutLine(out, std::to_string(r.chaosIndex));
+  for (bool b : r.boxes) PutLine(out, b ? "1" : "0");
+  PutLine(out, std::to_string(r.history.size()));
+  for (const std::string& s : r.history) PutLine(out, s);
+  return out;
+}
+
+ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
+  ParametersParse parse;
+  for (unsigned char c : ansi) {
+    if (IsControl(c)) {
+      parse.problem = "it holds binary data.";
+      return parse;
+    }
+  }
+  const std::vector<std::string_view> lines = SplitLines(ansi);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > maxLineBytes) {
+      parse.problem = "line " + std::to_string(i + 1) + " is longer than " +
+                      engine::GroupThousands(maxLineBytes) + " characters.";
+      return parse;
+    }
+  }
+  size_t at = 0;
+  do {
+    if (!ReadRecord(lines, at, parse.record, parse.problem)) {
+      parse.record = {};
+      return parse;
+    }
+    while (at < lines.size() && IsBlank(lines[at])) ++at;
+  } while (at < lines.size());
+  parse.ok = true;
+  return parse;
+}
+
+ParametersRead ReadParametersFile(const std::string& path, int64_t maxFileBytes, int64_t maxLineBytes) {
+  ParametersRead read;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return read;
+  std::string bytes;
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return read;
+  const long size = std::ftell(f.get());
+  if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return read;
+  read.status = ParametersReadStatus::kNotParameters;
+  if (size > maxFileBytes) {
+    read.problem = "it is larger than " + engine::GroupThousands(maxFileBytes) + " bytes.";
+    return read;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+    read.status = ParametersReadStatus::kNotOpened;
+    return read;
+  }
+  ParametersParse parse = ParseParameters(bytes, maxLineBytes);
+  bytes = std::string();
+  if (!parse.ok) {
+    read.problem = std::move(parse.problem);
+    return read;
+  }
+  read.status = ParametersReadStatus::kRead;
+  read.record = std::move(parse.record);
+  return read;
+}
+
+std::string LargeNumberNote(std::string_view what, int64_t length) {
+  if (length <= kLargeNumberDigits) return {};
+  return std::string(what) + std::to_string(length) + " digits (" + std::to_string(length / 1000) + " KB)\r";
+}
+
+std::string WithParametersExtension(std::string path) {
+  constexpr std::string_view kExtension = ".qzl";
+  if (!std::string_view(path).ends_with(kExtension)) path += kExtension;
+  return path;
+}
+
+}  // namespace files
