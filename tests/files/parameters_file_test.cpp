@@ -13,7 +13,7 @@ files::ParametersRecord Sample() {
   r.number = "-0012";
   r.operand = "345";
   r.memory = "-987654321";
-  for (size_t i = 0; i < r.settings.size(); ++i) r.settings[i] = i < 9 ? " " + std::to_string(i * 7) : "";
+  for (size_t i = 0; i < 9; ++i) r.settings[i] = ' ' + std::to_string(i * 7);
   r.fields = {"1111", "/tmp/w/", "3", "0", "1", "1111", "7"};
   r.chaosIndex = 6;
   for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i] = i % 3 == 0;

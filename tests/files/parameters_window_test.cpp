@@ -197,7 +197,7 @@ TEST_F(Parameters, LargeNumbersAreStoredOnlyWhenTheUserSaysYes) {
       {limit, "12", {}, "", true, limit, "12"},
       {big, "12", {dlg::Answer::No}, intro + "Number in memory: 100001 digits (100 KB)\r" + ask, true, "0", "0"},
       {big, "12", {dlg::Answer::Yes}, intro + "Number in memory: 100001 digits (100 KB)\r" + ask, true, big, "12"},
-      {"5", big + "7", {dlg::Answer::Cancel}, intro + "Calculator memory: 100002 digits (100 KB)\r" + ask, false},
+      {"5", big + "7", {dlg::Answer::Cancel}, intro + "Calculator memory: 100002 digits (100 KB)\r" + ask, false, "", ""},
       {big, big, {dlg::Answer::Yes},
        intro + "Number in memory: 100001 digits (100 KB)\rCalculator memory: 100001 digits (100 KB)\r" + ask, true, big,
        big},
