@@ -39,6 +39,24 @@ bool MemoryEmpty() { return mpz_sgn(CalculatorMemory.get()) == 0; }
 
 int64_t MemoryLength() { return static_cast<int64_t>(engine::RunToDigits(CalculatorMemory).size()); }
 
+// M+ and M-: the number in memory added to the memory, or subtracted from it and the difference
+// made positive.
+void CombineWithMemory(bool subtract) {
+  if (!NumberUsable()) return;
+  BigInt scratch;
+  engine::RunFromDigits(scratch, engine::NumberInMemory);
+  mpz_ptr memory = CalculatorMemory.get();
+  if (subtract) {
+    mpz_sub(memory, memory, scratch.get());
+    mpz_abs(memory, memory);
+  } else {
+    mpz_add(memory, memory, scratch.get());
+  }
+  const int64_t length = MemoryLength();
+  results::Append(subtract ? MemoryMinusLine(length) : MemoryPlusLine(length));
+  CloseReport();
+}
+
 }  // namespace
 
 void StoreInMemory() {
@@ -73,23 +91,8 @@ void ClearMemory() {
   CloseReport();
 }
 
-void AddToMemory() {
-  if (!NumberUsable()) return;
-  BigInt scratch;
-  engine::RunFromDigits(scratch, engine::NumberInMemory);
-  mpz_add(CalculatorMemory.get(), CalculatorMemory.get(), scratch.get());
-  results::Append(MemoryPlusLine(MemoryLength()));
-  CloseReport();
-}
+void AddToMemory() { CombineWithMemory(false); }
 
-void SubtractFromMemory() {
-  if (!NumberUsable()) return;
-  BigInt scratch;
-  engine::RunFromDigits(scratch, engine::NumberInMemory);
-  mpz_sub(CalculatorMemory.get(), CalculatorMemory.get(), scratch.get());
-  mpz_abs(CalculatorMemory.get(), CalculatorMemory.get());
-  results::Append(MemoryMinusLine(MemoryLength()));
-  CloseReport();
-}
+void SubtractFromMemory() { CombineWithMemory(true); }
 
 }  // namespace calc
