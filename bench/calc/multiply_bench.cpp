@@ -59,7 +59,7 @@ size_t CommandPath(const std::string& a, const std::string& b) {
   calc::LoadWorkingNumbers(*working, a, b);
   const calc::CheckResult check = calc::CheckOperation(
       {calc::kMultiply, a, b, &working->OperandNumber, &working->Accumulator, true});
-  calc::ComputeNumeric(calc::kMultiply, *working, check.n, memory);
+  calc::ComputeNumeric(calc::kMultiply, *working, check.n, memory, check.estimated);
   const DigitString result = engine::RunToDigits(working->Accumulator);
   benchmark::DoNotOptimize(undoCopy.data());
   return result.size();

@@ -10,9 +10,10 @@
 namespace calc {
 namespace {
 
-bool Long(const WorkingNumbers& w) {
-  return static_cast<int64_t>(std::max(mpz_sizeinbase(w.Accumulator.get(), 10),
-                                       mpz_sizeinbase(w.OperandNumber.get(), 10))) > kWorkerLength;
+bool Long(const WorkingNumbers& w, int64_t estimatedDigits) {
+  const auto inputs = static_cast<int64_t>(
+      std::max(mpz_sizeinbase(w.Accumulator.get(), 10), mpz_sizeinbase(w.OperandNumber.get(), 10)));
+  return std::max(inputs, estimatedDigits) > kWorkerLength;
 }
 
 bool Compute(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
@@ -46,7 +47,7 @@ void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_
   });
 }
 
-bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
+bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory, int64_t estimatedDigits) {
   if (code == kNextPrime) {
     engine::RunNextPrime(w.Accumulator);
     return false;
@@ -55,7 +56,7 @@ bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memor
     engine::RunPrevPrime(w.Accumulator);
     return false;
   }
-  if (!Long(w)) return Compute(code, w, n, memory);
+  if (!Long(w, estimatedDigits)) return Compute(code, w, n, memory);
   bool exact = false;
   engine::RunWorkerTask([&](const std::atomic<bool>&) { exact = Compute(code, w, n, memory); });
   return exact;

@@ -216,6 +216,11 @@ TEST(CalcCompute, LongOperandsOnTheWorkerGiveTheSameResults) {
   calc::ComputeNumeric(calc::kMultiply, w, 23, memory);
   EXPECT_EQ(engine::PollCount(), polls);
   EXPECT_EQ(BigIntToDigits(w.Accumulator), "2300");
+  // A short number with a long result (here 50,000 digits squared) goes to the worker as well.
+  calc::LoadWorkingNumbers(w, std::string(50'000, '9'), "2");
+  calc::ComputeNumeric(calc::kPower, w, 2, memory, 100'000 + 1);
+  EXPECT_GT(engine::PollCount(), polls);
+  EXPECT_EQ(BigIntToDigits(w.Accumulator).size(), 100'000u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void RunCalculatorOperation(int control) {
     report.inAccumulator = false;
   } else {
     const uint64_t n = code == kAddUi ? mpz_get_ui(working->OperandNumber.get()) : check.n;
-    if (ComputeNumeric(code, *working, n, CalculatorMemory)) report.note = " (exact!)";
+    if (ComputeNumeric(code, *working, n, CalculatorMemory, check.estimated)) report.note = " (exact!)";
   }
   cmd::DrainEvents();
   report.tail = kPlacedInMemory;
