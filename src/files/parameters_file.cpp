@@ -17,8 +17,6 @@ constexpr size_t kNumberLine = 0, kOperandLine = 1, kMemoryLine = 2, kSettingsFi
 static_assert(kBoxesFirst + kBoxLineCount == kCountLine, "the fixed lines are 80");
 constexpr int kChaosItems = 7;
 
-bool IsControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\r' && c != '\n'; }
-
 void PutLine(std::string& out, std::string_view text) {
   const size_t at = out.size();
   out += text;
@@ -42,16 +40,47 @@ std::string_view TrimNumberLine(std::string_view s) {
 
 bool AllOf(std::string_view s, std::string_view allowed) { return s.find_first_not_of(allowed) == std::string_view::npos; }
 
+// The scans below run over whole numbers of up to 78,000,000 digits: they test every byte without
+// branching, so the compiler can take many bytes at a time.
+
+// Digits only, and "-" where minusAllowed.
+bool AllDigits(std::string_view s, bool minusAllowed = false) {
+  const unsigned char minus = minusAllowed ? '-' : '0';
+  unsigned char bad = 0;
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    bad |= static_cast<unsigned char>(static_cast<unsigned char>(b - '0') > 9) & static_cast<unsigned char>(b != minus);
+  }
+  return bad == 0;
+}
+
+bool HasControlBytes(std::string_view s) {
+  unsigned char bad = 0;
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    bad |= static_cast<unsigned char>(b < 0x20) & static_cast<unsigned char>(b != '\t') &
+           static_cast<unsigned char>(b != '\r') & static_cast<unsigned char>(b != '\n');
+  }
+  return bad != 0;
+}
+
+bool IsAscii(std::string_view s) {
+  unsigned char all = 0;
+  for (char c : s) all |= static_cast<unsigned char>(c);
+  return all < 0x80;
+}
+
 // A number as the program writes one: optional "-", then digits.
 bool IsSignedNumber(std::string_view s) {
   if (!s.empty() && s.front() == '-') s.remove_prefix(1);
-  return !s.empty() && AllOf(s, "0123456789");
+  return !s.empty() && AllDigits(s);
 }
 
 // The decimal value of a box or list line; an empty or unreadable line counts as 0.
 int64_t LineValue(std::string_view s) { return engine::FieldValue(TrimSpaces(s)).value_or(0); }
 
-std::string Text(std::string_view s) { return cp::FromAnsi(s); }
+// Windows-1252 to UTF-8; the digits of a number, the bulk of a large file, are ASCII and copied as they are.
+std::string Text(std::string_view s) { return IsAscii(s) ? std::string(s) : cp::FromAnsi(s); }
 
 // The file's lines, split at LF with the CR before it removed; the text after the last line end,
 // if any, is a line too.
@@ -81,7 +110,7 @@ bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, Paramete
   }
   const std::string_view* line = &lines[at];
   const std::string_view number = TrimNumberLine(line[kNumberLine]);
-  if (number.empty() || !AllOf(number, "0123456789-")) {
+  if (number.empty() || !AllDigits(number, true)) {
     problem = "line 1 does not hold a number.";
     return false;
   }
@@ -92,7 +121,7 @@ bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, Paramete
   }
   const std::string_view count = TrimSpaces(line[kCountLine]);
   const std::optional<int64_t> h = engine::FieldValue(count);
-  if (!AllOf(count, "0123456789") || !h) {
+  if (!AllDigits(count) || !h) {
     problem = "line 80 does not hold a number of lines.";
     return false;
   }
@@ -141,11 +170,9 @@ std::string FormatParameters(const ParametersRecord& r) {
 
 ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
   ParametersParse parse;
-  for (unsigned char c : ansi) {
-    if (IsControl(c)) {
-      parse.problem = "it holds binary data.";
-      return parse;
-    }
+  if (HasControlBytes(ansi)) {
+    parse.problem = "it holds binary data.";
+    return parse;
   }
   const std::vector<std::string_view> lines = SplitLines(ansi);
   for (size_t i = 0; i < lines.size(); ++i) {
