@@ -44,6 +44,26 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+// One line for each rule of the table, in the order of the rows they fill.
+std::vector<std::string> RuleLines() {
+  const std::string longText(300, 'x');
+  return {
+      std::string(122, '-'),                                                    // 1: blank row 1
+      "Digit  How many times     Delay   Minimum   Maximum",                     // 2: row 2
+      "  7               512         3         0        14",                   // 3: row 3
+      "Total             5000",                                                 // 4: row 4
+      "Done in 1.234 s at 14:05 h - 12/31/2025",                                // 5: row 5
+      "A candidate with 1000 digits was created in 12 attempts " + longText,    // 6: row 6
+      "Analyzing a number with 25 digits:",                                     // 7: row 7
+      "Segment analyzed from digit 1 to 40 (40)",                               // 8: row 8
+      "Total digits: 5000",                                                     // 9: row 9
+      "",                                                                        // 11: no row
+      "   plain text " + longText,                                               // 10: row 10
+      "14:05 h - number saved",                                                  // 3 by its wording: row 11
+      "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9A",                                   // 10: code page, row 12
+  };
+}
+
 TEST_F(ActivityExport, FileStartsAndEndsWithTheFixedRecords) {
   const files::ExportOutcome out = Export({});
   ASSERT_TRUE(out.written);
@@ -71,22 +91,7 @@ TEST_F(ActivityExport, FileStartsAndEndsWithTheFixedRecords) {
 }
 
 TEST_F(ActivityExport, EachLineRuleAsARealReaderSeesIt) {
-  const std::string longText(300, 'x');
-  const std::vector<std::string> lines = {
-      std::string(122, '-'),                                                    // 1: blank row 1
-      "Digit  How many times     Delay   Minimum   Maximum",                     // 2: row 2
-      "  7               512         3         0        14",                   // 3: row 3
-      "Total             5000",                                                 // 4: row 4
-      "Done in 1.234 s at 14:05 h - 12/31/2025",                                // 5: row 5
-      "A candidate with 1000 digits was created in 12 attempts " + longText,    // 6: row 6
-      "Analyzing a number with 25 digits:",                                     // 7: row 7
-      "Segment analyzed from digit 1 to 40 (40)",                               // 8: row 8
-      "Total digits: 5000",                                                     // 9: row 9
-      "",                                                                        // 11: no row
-      "   plain text " + longText,                                               // 10: row 10
-      "14:05 h - number saved",                                                  // 3 by its wording: row 11
-      "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9A",                                   // 10: code page, row 12
-  };
+  const std::vector<std::string> lines = RuleLines();
   const files::ExportOutcome out = Export(lines);
   ASSERT_TRUE(out.written);
   EXPECT_EQ(out.rows, 13);
@@ -120,6 +125,33 @@ TEST_F(ActivityExport, EachLineRuleAsARealReaderSeesIt) {
     EXPECT_EQ(c.attr[1], c.text ? 64 : statistics ? 91 : 65);
     EXPECT_EQ(c.attr[2], heading ? 2 : c.text ? 1 : 3);
   }
+}
+
+// LibreOffice opens the file exactly as written (the BOF's document type 10 included).
+TEST_F(ActivityExport, LibreOfficeShowsTheCells) {
+  const std::vector<std::string> lines = RuleLines();
+  const files::ExportOutcome out = Export(lines);
+  ASSERT_TRUE(out.written);
+  std::string csv, error;
+  if (!sheet::ReadWithLibreOffice(out.path, csv, error)) {
+    if (error.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    FAIL() << error;
+  }
+  const std::string expected =
+      ",Total digits,,,,\n"
+      ",,,,,\n"
+      ",Digit,How many,Delay,Minimum,Maximum\n"
+      ",7,512,3,0,14\n"
+      "Total,5000,,,,\n"
+      "Done in 1.234 s 14:05 h 12/31/2025,,,,,\n" +
+      lines[5].substr(0, 100) + ",1000,,,,\n"
+      "Analyzing a number with 25 digits:,25,,,,\n"
+      ",Segment analyzed from digit 1 to 40 (40),,,,\n"
+      "Total digits: 5000,5000,,,,\n" +
+      lines[10].substr(0, 255) + ",,,,,\n"
+      ",14,0,0,0,0\n"
+      "Caf\xC3\xA9 \xE2\x82\xAC ?,,,,,\n";
+  EXPECT_EQ(csv, expected);
 }
 
 TEST_F(ActivityExport, ALongListExportsItsLastLinesUpToTheBound) {

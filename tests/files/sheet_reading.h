@@ -125,4 +125,31 @@ inline bool ReadWithXlrd(const std::filesystem::path& file, std::map<std::pair<i
   return true;
 }
 
+// The sheet as LibreOffice converts it to CSV (UTF-8, "," between cells), with a profile folder of its
+// own so it runs beside any other instance. False with an empty error when soffice is not installed.
+inline bool ReadWithLibreOffice(const std::filesystem::path& file, std::string& csv, std::string& error) {
+  const char* found = nullptr;
+  for (const char* candidate : {"/usr/bin/soffice", "/usr/local/bin/soffice"})
+    if (std::filesystem::exists(candidate)) found = candidate;
+  if (!found) return false;
+  const std::filesystem::path out = file.parent_path() / "libreoffice";
+  const std::filesystem::path profile = file.parent_path() / "libreoffice-profile";
+  const std::string command = std::string(found) + " -env:UserInstallation=file://" + profile.string() +
+                              " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" +
+                              out.string() + "' '" + file.string() + "' 2>&1";
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (!p) {
+    error = "cannot start soffice";
+    return false;
+  }
+  std::string log;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
+  ::pclose(p);
+  csv = ReadBytes(out / (file.stem().string() + ".csv"));
+  if (csv.empty()) error = "soffice wrote no CSV: " + log;
+  return !csv.empty();
+}
+
 }  // namespace sheet
