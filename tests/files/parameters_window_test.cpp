@@ -123,6 +123,10 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   ctl::SetText(ctl::kTotalDigits, "25");
   ctl::SetText(ctl::kBlockSize, "5");
   ctl::SetText(ctl::kSegment, "3");
+  // The calculator memory through M, before the run replaces the number in memory.
+  engine::NumberInMemory = "-123456789012345678901234567890";
+  harness::Click(ctl::kMemStore);
+  ASSERT_EQ(Memory(), "-123456789012345678901234567890");
   results::Append("before the run");
   const std::string number = Generate();
   ASSERT_EQ(number.size(), 25u);
@@ -130,7 +134,6 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   ctl::SetText(ctl::kSegmentEnd, "9");
   ctl::SetText(ctl::kYourNumber, "12345");
   ctl::SetText(ctl::kOperand, "777");
-  SetMemory("-123456789012345678901234567890");
   shell::SettingsLines[1] = "/chosen/";
   ctl::SetText(ctl::kWorkDir, "/typed/");  // the field's own text is saved, the chosen folder wins on LOAD
   shell::LimitsTable[shell::kLargeNumbersStart] = 20000;
@@ -177,6 +180,8 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   EXPECT_FALSE(ctl::Enabled(ctl::kRetrieve));
 
   EXPECT_EQ(Generate(), number);
+  harness::Click(ctl::kMemRecall);
+  EXPECT_EQ(engine::NumberInMemory, "-123456789012345678901234567890");
 }
 
 TEST_F(Parameters, LargeNumbersAreStoredOnlyWhenTheUserSaysYes) {
