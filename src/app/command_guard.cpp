@@ -4,6 +4,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "app/control_ids.h"
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "app/window_steps.h"
+#include "engine/number_state.h"
+#include "platform/dialogs.h"
+
 namespace cmd {
 namespace {
 bool g_running = false;
@@ -15,6 +27,43 @@ bool Running() { return g_running; }
 Scope::Scope() : outer_(!g_running) { g_running = true; }
 Scope::~Scope() {
   if (outer_) g_running = false;
+}
+
+namespace {
+
+// The number as the command found it, to be put back when memory runs out halfway.
+struct KeptNumber {
+  DigitString digits;
+  int64_t digitCount;
+};
+
+void EndOutOfMemory(std::optional<KeptNumber>& kept) {
+  if (kept) {
+    engine::NumberInMemory = std::move(kept->digits);
+    engine::DigitCount = kept->digitCount;
+  }
+  if (results::WaitLineShown()) results::RemoveWaitLine();
+  results::ResumeRedraw();
+  steps::SetBusyState(false);
+  ctl::SetEnabled(ctl::kExit, true);
+  steps::ShowNumber(engine::NumberInMemory);
+  results::ScrollResultsToEnd();
+  dlg::Message("Problem!",
+               std::string("Memory ran out; the command was ended.") + shell::kCRCR +
+                   "The number in memory and the results list are as they were before it.",
+               dlg::Buttons::Ok);
+}
+
+}  // namespace
+
+void RunCommand(const std::function<void()>& command) {
+  std::optional<KeptNumber> kept;
+  try {
+    kept.emplace(KeptNumber{engine::NumberInMemory, engine::DigitCount});
+    command();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory(kept);
+  }
 }
 
 void DrainEvents() {

@@ -1,6 +1,8 @@
 // Commands never overlap: the guard marks a running command, and draining keeps the window alive meanwhile.
 #pragma once
 
+#include <functional>
+
 namespace cmd {
 
 // True while a command runs; control events and close requests taken then are discarded.
@@ -17,6 +19,11 @@ class Scope {
  private:
   bool outer_;
 };
+
+// Runs one command. When memory runs out inside it (GMP's allocations and the worker's included),
+// the command ends with a "Problem!" message; the number in memory, its digit count and the results
+// list are as they were before it (less a waiting line it left), and the controls are usable again.
+void RunCommand(const std::function<void()>& command);
 
 // Processes every pending window event without waiting: the window repaints and controls keep
 // their native behaviour (typing, ticking STOP), but no command runs for what was clicked.

@@ -112,7 +112,7 @@ void ControlEvent(int id) {
   ++g_eventsTaken;
   if (const Command* command = CommandOf(id)) {
     cmd::Scope running;
-    command->run(id);
+    cmd::RunCommand([&] { command->run(id); });
   }
   loop::EndIfQuitRequested();
 }

@@ -12,6 +12,7 @@ namespace results {
 namespace {
 
 int64_t g_waitLineCount = 0;
+bool g_waitLineShown = false;
 
 ResultsView* View() { return dynamic_cast<ResultsView*>(ctl::Widget(ctl::kResults)); }
 
@@ -54,7 +55,10 @@ void Remove(int64_t line) {
   if (Valid(line)) Model().RemoveAt(line);
 }
 
-void Clear() { Model().RemoveAll(); }
+void Clear() {
+  Model().RemoveAll();
+  g_waitLineShown = false;
+}
 
 int64_t Selected() {
   ResultsView* v = View();
@@ -102,12 +106,16 @@ int64_t WaitLineCount() { return g_waitLineCount; }
 
 void RemoveWaitLine() {
   if (g_waitLineCount != 0) Remove(g_waitLineCount - 1);
+  g_waitLineShown = false;
 }
 
 void AppendWaitLine(std::string_view text) {
   Append(text);
   g_waitLineCount = Count();
+  g_waitLineShown = true;
 }
+
+bool WaitLineShown() { return g_waitLineShown; }
 
 void SuspendRedraw() {
   if (ResultsView* v = View()) v->setUpdatesEnabled(false);

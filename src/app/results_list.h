@@ -38,6 +38,8 @@ int64_t WaitLineCount();
 void RemoveWaitLine();
 // Appends a wait line and records its count.
 void AppendWaitLine(std::string_view text);
+// True from AppendWaitLine until RemoveWaitLine or Clear: the waiting line is on the list now.
+bool WaitLineShown();
 
 // Redrawing suspended for bulk changes; resuming repaints the list as a whole.
 void SuspendRedraw();

@@ -1,7 +1,36 @@
 // BigInt allocation and the decimal conversions, done by GMP's own routines.
 #include "engine/bigint.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// GMP's own allocator ends the process when memory runs out. These end only the computation: they
+// throw std::bad_alloc, which the runners carry from the worker to the command, and the command
+// ends with its message while the program goes on. A failed reallocation leaves the old block, so
+// the integer that asked for it stays whole.
+void* Allocate(size_t size) {
+  if (void* p = std::malloc(size)) return p;
+  throw std::bad_alloc();
+}
+
+void* Reallocate(void* old, size_t, size_t size) {
+  if (void* p = std::realloc(old, size)) return p;
+  throw std::bad_alloc();
+}
+
+void Release(void* p, size_t) { std::free(p); }
+
+// Installed before main(): every integer of the process, the primality library's too, uses them.
+// Blocks GMP may have taken earlier came from malloc as well, so either release fits them.
+[[maybe_unused]] const bool allocationInstalled = [] {
+  mp_set_memory_functions(Allocate, Reallocate, Release);
+  return true;
+}();
+
+}  // namespace
 
 BigInt* NewBigInt() { return new BigInt; }
 

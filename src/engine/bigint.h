@@ -23,6 +23,8 @@ class BigInt {
   mpz_t value_;
 };
 
+// GMP allocates through functions that throw std::bad_alloc when memory runs out (installed before
+// main() by bigint.cpp, which every program that uses BigInt links).
 // The names the rest of the program calls them by; a BigInt is freed by the code that made it.
 BigInt* NewBigInt();
 void FreeBigInt(BigInt* x);

@@ -40,13 +40,21 @@ void RunPrevPrime(BigInt& x) {
   RunWorkerTask([&](StopFlag) { PrevPrime(x.get()); });
 }
 
+// Numbers this short convert in microseconds, far less than a thread start: they convert in place.
+constexpr size_t kInlineConversionDigits = 10'000;
+
 DigitString RunToDigits(const BigInt& x) {
+  if (mpz_sizeinbase(x.get(), 10) <= kInlineConversionDigits) return BigIntToDigits(x);
   DigitString digits;
   RunWorkerTask([&](StopFlag) { digits = BigIntToDigits(x); });
   return digits;
 }
 
 void RunFromDigits(BigInt& x, std::string_view digits) {
+  if (digits.size() <= kInlineConversionDigits) {
+    BigIntFromDigits(x, digits);
+    return;
+  }
   RunWorkerTask([&](StopFlag) { BigIntFromDigits(x, digits); });
 }
 

@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <new>
+#include <string>
 #include <thread>
 
 #include "engine/small_primes.h"
@@ -59,6 +61,18 @@ TEST(WorkerTask, LimitRaisesStopAndIsCheckedBeforeDone) {
   // Done at once, but the first pass already exceeds a limit of 0 ms: that counts as late.
   EXPECT_FALSE(engine::RunWorkerTask([](const std::atomic<bool>&) {}, 0));
   EXPECT_TRUE(engine::RunWorkerTask([](const std::atomic<bool>&) {}, 60000));
+}
+
+TEST(WorkerTask, WhatTheTaskThrowsIsThrownOnTheCallersThread) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id worker;
+  EXPECT_THROW(engine::RunWorkerTask([&](const std::atomic<bool>&) {
+                 worker = std::this_thread::get_id();
+                 throw std::bad_alloc();
+               }),
+               std::bad_alloc);
+  EXPECT_NE(worker, caller);
+  EXPECT_TRUE(engine::RunWorkerTask([](const std::atomic<bool>&) {}));
 }
 
 TEST(WorkerTask, WorkerRunsOnEveryProcessorEvenWhenTheCallerIsPinned) {
@@ -152,8 +166,11 @@ TEST(Runners, ProbablePrimeNextPrimeAndConversions) {
   engine::RunNextPrime(x);
   EXPECT_EQ(mpz_get_ui(x.get()), 101u);
 
-  engine::RunFromDigits(x, "000987654321987654321987654321");
-  EXPECT_EQ(engine::RunToDigits(x), "987654321987654321987654321");
+  // Short numbers convert in place, long ones on the worker: both give the same digits.
+  for (const std::string& digits : {std::string("987654321987654321987654321"), std::string(12'000, '7')}) {
+    engine::RunFromDigits(x, "000" + digits);
+    EXPECT_EQ(engine::RunToDigits(x), digits);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// Memory running out inside a command, under an address-space limit of this test's own: the command
+// ends with its message, the number in memory and the list stay, and the program goes on.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/controls.h"
+#include "app/results_list.h"
+#include "engine/number_state.h"
+#include "platform/dialogs.h"
+#include "support/app_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The process's address space now, in bytes.
+int64_t AddressSpace() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      int64_t kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes * 1024;
+    }
+  }
+  return 0;
+}
+
+// Limits the address space to what is in use plus `headroom` for one test; restored after it.
+class MemoryLimit {
+ public:
+  explicit MemoryLimit(int64_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(AddressSpace() + headroom);
+    ok_ = setrlimit(RLIMIT_AS, &limit) == 0;
+  }
+  ~MemoryLimit() { setrlimit(RLIMIT_AS, &saved_); }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  bool ok_ = false;
+};
+
+class OutOfMemory : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    harness::Start();
+    folder_ = fs::temp_directory_path() / ("qz_memory_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  static void TearDownTestSuite() {
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(folder_);
+  }
+  void SetUp() override {
+    harness::ResetDialogs();
+    // A number in memory, verified through the window, and a list to keep.
+    ctl::SetText(ctl::kYourNumber, "");
+    harness::Type(ctl::kYourNumber, "1000003");
+    harness::Click(ctl::kCheck);
+    ASSERT_EQ(engine::NumberInMemory, "1000003");
+    results::Append("line before the command");
+  }
+
+  static void ExpectMemoryMessageAndNothingLost(const std::vector<std::string>& before) {
+    const auto& seen = harness::Seen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().caption, "Problem!");
+    EXPECT_EQ(seen.back().text,
+              "Memory ran out; the command was ended.\r\rThe number in memory and the results list "
+              "are as they were before it.");
+    EXPECT_EQ(engine::NumberInMemory, "1000003");
+    EXPECT_EQ(engine::DigitCount, 7);
+    EXPECT_EQ(ctl::Text(ctl::kNumberDisplay), "1000003");
+    EXPECT_EQ(harness::Lines(), before);
+    for (int id : {ctl::kStartGeneration, ctl::kExit, ctl::kCheck, ctl::kIsPrime})
+      EXPECT_TRUE(ctl::Enabled(id)) << id;
+    EXPECT_FALSE(ctl::Enabled(ctl::kStop));
+  }
+
+  static inline fs::path folder_;
+};
+
+TEST_F(OutOfMemory, GenerationOfTheLargestNumberEndsWithAMessageAndTheProgramGoesOn) {
+  ctl::SetText(ctl::kTotalDigits, "");
+  harness::Type(ctl::kTotalDigits, "78000000");
+  // 78,000,000 digits need about 600 MB more; each room runs out at another step of the worker.
+  struct Case {
+    const char* where;
+    int64_t headroomMb;
+  } const cases[] = {{"building the candidate's text", 120}, {"GMP converting the text", 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    harness::ResetDialogs();
+    const std::vector<std::string> before = harness::Lines();
+    MemoryLimit limit(c.headroomMb << 20);
+    ASSERT_TRUE(limit.ok());
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kStartGeneration);
+    ExpectMemoryMessageAndNothingLost(before);
+
+    // Still under the limit, the next command runs as usual.
+    harness::Click(ctl::kIsPrime);
+    const auto after = harness::Lines();
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_NE(std::find(after.begin() + static_cast<long>(before.size()), after.end(), "Number >>> 1000003"),
+              after.end());
+  }
+}
+
+}  // namespace
