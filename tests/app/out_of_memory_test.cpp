@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
+#include "engine/bigint.h"
 #include "engine/number_state.h"
+#include "engine/runners.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
 
@@ -96,28 +99,34 @@ class OutOfMemory : public ::testing::Test {
 TEST_F(OutOfMemory, GenerationOfTheLargestNumberEndsWithAMessageAndTheProgramGoesOn) {
   ctl::SetText(ctl::kTotalDigits, "");
   harness::Type(ctl::kTotalDigits, "78000000");
-  // 78,000,000 digits need about 600 MB more; each room runs out at another step of the worker.
-  struct Case {
-    const char* where;
-    int64_t headroomMb;
-  } const cases[] = {{"building the candidate's text", 120}, {"GMP converting the text", 400}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.where);
-    harness::ResetDialogs();
-    const std::vector<std::string> before = harness::Lines();
-    MemoryLimit limit(c.headroomMb << 20);
-    ASSERT_TRUE(limit.ok());
-    harness::Answer(dlg::Answer::Ok);
-    harness::Click(ctl::kStartGeneration);
-    ExpectMemoryMessageAndNothingLost(before);
+  const std::vector<std::string> before = harness::Lines();
+  // 78,000,000 digits need about 600 MB more (the candidate's text, GMP's conversion, the tests).
+  MemoryLimit limit(int64_t{200} << 20);
+  ASSERT_TRUE(limit.ok());
+  harness::Answer(dlg::Answer::Ok);
+  harness::Click(ctl::kStartGeneration);
+  ExpectMemoryMessageAndNothingLost(before);
 
-    // Still under the limit, the next command runs as usual.
-    harness::Click(ctl::kIsPrime);
-    const auto after = harness::Lines();
-    ASSERT_GT(after.size(), before.size());
-    EXPECT_NE(std::find(after.begin() + static_cast<long>(before.size()), after.end(), "Number >>> 1000003"),
-              after.end());
+  // Still under the limit, the next command runs as usual.
+  harness::Click(ctl::kIsPrime);
+  const auto after = harness::Lines();
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_NE(std::find(after.begin() + static_cast<long>(before.size()), after.end(), "Number >>> 1000003"),
+            after.end());
+}
+
+TEST(OutOfMemoryOnTheWorker, GmpAllocationFailsByThrowingToTheCaller) {
+  BigInt x;
+  mpz_set_ui(x.get(), 12345);
+  {
+    MemoryLimit limit(int64_t{200} << 20);
+    ASSERT_TRUE(limit.ok());
+    // 2 GB of limbs: GMP's own allocator would end the process here.
+    EXPECT_THROW(engine::RunWorkerTask([&](const std::atomic<bool>&) { mpz_realloc2(x.get(), mp_bitcnt_t{1} << 34); }),
+                 std::bad_alloc);
   }
+  // A failed reallocation leaves the integer as it was.
+  EXPECT_EQ(mpz_get_ui(x.get()), 12345u);
 }
 
 }  // namespace
