@@ -17,6 +17,8 @@ inline constexpr int64_t kSmallPrimeTableSize = 1000;
 inline constexpr int64_t kMaxResultDigits = 78'000'000;
 // The waiting line of the long computations of generation and verification.
 inline constexpr const char* kLongWaitLine = "PLEASE WAIT... This process can take seconds or several hours!";
+// The waiting line of shorter computations (a verification by the probable-prime test, the calculator).
+inline constexpr const char* kShortWaitLine = "PLEASE WAIT...";
 // Numbers up to this many digits keep their seed or length as data on their report lines.
 inline constexpr int64_t kLineDataMaxDigits = 10'000'000;
 

@@ -9,7 +9,6 @@ namespace calc {
 
 inline constexpr const char* kProblem = "Problem!";
 inline constexpr const char* kAttention = "Attention!";
-inline constexpr const char* kWaitLine = "PLEASE WAIT...";
 inline constexpr const char* kNeedNumber = "You need to have a number stored in the program's memory.";
 inline constexpr const char* kOperandTooLong = "Value with a maximum of 10,000 digits!";
 inline constexpr const char* kPlacedInMemory = ", placed in memory";

@@ -17,7 +17,6 @@ inline constexpr int64_t kDefaultFermatLimitMs = 60000;
 
 inline constexpr const char* kApproved = "Approved";
 inline constexpr const char* kDefinitelyNotPrime = "Definitely not a prime number";
-inline constexpr const char* kShortWaitLine = "PLEASE WAIT...";
 inline constexpr const char* kAttention = "Attention!";
 inline constexpr const char* kProblem = "Problem!";
 inline constexpr const char* kOpenFileTitle = "Locate the file with the number";

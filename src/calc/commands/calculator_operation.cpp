@@ -59,7 +59,7 @@ void RunCalculatorOperation(int control) {
   if (!operand.badCharacter.empty()) return Refuse(InvalidDigitMessage(operand.badCharacter));
   ctl::SetText(ctl::kOperand, OperandText);
 
-  results::AppendWaitLine(kWaitLine);
+  results::AppendWaitLine(shell::kShortWaitLine);
   results::ScrollResultsToEnd();
   auto working = std::make_unique<WorkingNumbers>();
   LoadWorkingNumbers(*working, number, OperandText);

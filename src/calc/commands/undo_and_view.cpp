@@ -17,7 +17,7 @@ namespace calc {
 
 void UndoLastCalculation() {
   if (UndoCopy.empty()) return;
-  results::AppendWaitLine(kWaitLine);
+  results::AppendWaitLine(shell::kShortWaitLine);
   results::ScrollResultsToEnd();
   engine::NumberInMemory = UndoCopy;
   ShowCalculationResult({kUndoNote, kPlacedInMemory, true}, nullptr);

@@ -32,7 +32,7 @@ void VerifyNumber(BigInt& x) {
   const int64_t digitCount = engine::DigitCount;
   bool suspended = false;
   if (TakesProbablePrimePath(digitCount)) {
-    StartWaiting(kShortWaitLine, suspended);
+    StartWaiting(shell::kShortWaitLine, suspended);
     VerdictText = shell::TestVerdict[engine::RunProbablePrimeTest(x, kProbablePrimeRepetitions)];
     results::RemoveWaitLine();
   } else if (engine::RunSmallFactorTest(x) == 1) {
