@@ -41,10 +41,8 @@ bool Compute(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
 }  // namespace
 
 void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_view operand) {
-  engine::RunWorkerTask([&](const std::atomic<bool>&) {
-    BigIntFromDigits(w.Accumulator, number);
-    BigIntFromDigits(w.OperandNumber, operand);
-  });
+  engine::RunFromDigits(w.Accumulator, number);
+  engine::RunFromDigits(w.OperandNumber, operand);
 }
 
 bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory, int64_t estimatedDigits) {

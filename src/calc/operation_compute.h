@@ -15,8 +15,8 @@ struct WorkingNumbers {
   BigInt ScratchNumber;
 };
 
-// Converts the number in memory and the operand on the worker, so a long number never stalls
-// the window.
+// Converts the number in memory and the operand through the runners: a long number converts on the
+// worker and never stalls the window.
 void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_view operand);
 
 // Computes a numeric operation into Accumulator; n is the exponent, root degree, shift count or
