@@ -17,11 +17,16 @@ constexpr size_t kNumberLine = 0, kOperandLine = 1, kMemoryLine = 2, kSettingsFi
 static_assert(kBoxesFirst + kBoxLineCount == kCountLine, "the fixed lines are 80");
 constexpr int kChaosItems = 7;
 
+// One line and its end; control characters inside the text (TAB excepted) become spaces, a select
+// without branches, as the line may be a number of 78,000,000 digits.
 void PutLine(std::string& out, std::string_view text) {
   const size_t at = out.size();
-  out += text;
-  for (size_t i = at; i < out.size(); ++i)
-    if (static_cast<unsigned char>(out[i]) < 0x20 && out[i] != '\t') out[i] = ' ';
+  out.resize(at + text.size());
+  char* to = out.data() + at;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    to[i] = b < 0x20 && b != '\t' ? ' ' : text[i];
+  }
   out += kLineEnd;
 }
 
