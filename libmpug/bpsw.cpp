@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "mont52.h"
+#include "shared/mont52.h"
 
 namespace mpug {
 

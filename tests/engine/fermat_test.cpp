@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bigint.h"
+#include "shared/power_gmp.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ TEST(PowerOfTwo, EverySplitOfTheProductsGivesTheSameResidue) {
     mpz_setbit(m.get(), 0);
     mpz_urandomb(e.get(), random, 300);
     mpz_powm(reference.get(), two.get(), e.get(), m.get());
-    for (int low : engine::kProductSplits) {
-      for (int below : engine::kProductSplits) {
-        ASSERT_TRUE(engine::PowerOfTwoSplit(ours.get(), e.get(), m.get(), stop, low, below));
+    for (int low : mpug::kProductSplits) {
+      for (int below : mpug::kProductSplits) {
+        ASSERT_TRUE(mpug::PowerOfTwoGmp(ours.get(), e.get(), m.get(), &stop, low, below));
         ASSERT_EQ(mpz_cmp(ours.get(), reference.get()), 0) << bits << " bits, splits " << low << "/" << below;
       }
     }

@@ -1,0 +1,90 @@
+// The exponentiation engine's methods against mpz_powm(2, e, m) on the same modulus in the same
+// iteration, per exponent bit on one thread: the figures behind the crossovers in power_engine.h.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include "shared/mont52.h"
+#include "shared/power_engine.h"
+
+namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Operands {
+  mpz_t m, e, two, r;
+  Operands(long digits, unsigned long exponentBits) {
+    mpz_inits(m, e, two, r, nullptr);
+    gmp_randstate_t rs;
+    gmp_randinit_mt(rs);
+    gmp_randseed_ui(rs, 2000 + digits);
+    mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
+    mpz_t low;
+    mpz_init(low);
+    mpz_urandomm(low, rs, m);
+    mpz_mul_ui(m, m, 9);
+    mpz_add(m, m, low);
+    mpz_setbit(m, 0);
+    mpz_urandomb(e, rs, exponentBits);
+    mpz_setbit(e, exponentBits - 1);
+    mpz_set_ui(two, 2);
+    mpz_clear(low);
+    gmp_randclear(rs);
+  }
+  ~Operands() { mpz_clears(m, e, two, r, nullptr); }
+};
+
+// One iteration: mpz_powm, then each method of the engine; counters in µs per exponent bit.
+void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
+  const long digits = state.range(0);
+  const unsigned long bits = digits >= 50000 ? 200 : digits >= 10000 ? 600 : 3000;
+  Operands o(digits, bits);
+  struct Way {
+    const char* name;
+    mpug::PowerMethod method;
+    double cpu = 0;
+  } ways[] = {{"auto", mpug::PowerMethod::kAuto},
+              {"gmp", mpug::PowerMethod::kGmp},
+              {"transform", mpug::PowerMethod::kTransform},
+              {"ifma", mpug::PowerMethod::kIfma}};
+  const bool ifma = mpug::Mont52Worthwhile(mpz_sizeinbase(o.m, 2));
+  double powm = 0;
+  mpz_t want;
+  mpz_init(want);
+  for (auto _ : state) {
+    double t = ThreadCpuSeconds();
+    mpz_powm(want, o.two, o.e, o.m);
+    powm += ThreadCpuSeconds() - t;
+    for (Way& w : ways) {
+      if (w.method == mpug::PowerMethod::kIfma && !ifma) continue;
+      mpug::PowerRun run;
+      run.method = w.method;
+      t = ThreadCpuSeconds();
+      mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
+      w.cpu += ThreadCpuSeconds() - t;
+      if (mpz_cmp(o.r, want) != 0) state.SkipWithError("a residue differs from mpz_powm's");
+    }
+    state.SetIterationTime(ways[0].cpu);
+  }
+  mpz_clear(want);
+  const double per = 1e6 / double(state.iterations()) / double(bits);
+  state.counters["powm_us_per_bit"] = powm * per;
+  for (const Way& w : ways) {
+    if (w.method == mpug::PowerMethod::kIfma && !ifma) continue;
+    state.counters[std::string(w.name) + "_us_per_bit"] = w.cpu * per;
+    state.counters[std::string(w.name) + "_vs_powm"] = w.cpu / powm;
+  }
+}
+
+BENCHMARK(BM_PowerOfTwoVersusPowm)
+    ->ArgName("digits")
+    ->Arg(1000)->Arg(2000)->Arg(2500)->Arg(3000)->Arg(4000)->Arg(5000)->Arg(7000)->Arg(10000)
+    ->Arg(20000)->Arg(50000)->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Chooses the method for 2^e mod m and runs the left-to-right squarings of the IFMA and the
+// transform forms; GMP's form is in power_gmp.cpp.
+#include "power_engine.h"
+
+#include <vector>
+
+#include "mont52.h"
+#include "power_gmp.h"
+
+namespace mpug {
+
+namespace {
+
+bool Stopped(const std::atomic<bool>* stop) {
+  return stop && stop->load(std::memory_order_relaxed);
+}
+
+// The top bits of e (at most 6) as the first power, so the loop starts below them.
+unsigned long TopBits(mpz_srcptr e, mp_bitcnt_t bits, mp_bitcnt_t& rest) {
+  const mp_bitcnt_t top = bits < 6 ? bits : 6;
+  rest = bits - top;
+  mpz_t t;
+  mpz_init(t);
+  mpz_fdiv_q_2exp(t, e, rest);
+  const unsigned long v = mpz_get_ui(t);
+  mpz_clear(t);
+  return v;
+}
+
+bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop) {
+  Mont52 form;
+  Mont52Setup(form, m);
+  std::vector<uint64_t> y(size_t(form.digits));
+  mp_bitcnt_t rest;
+  mpz_t start;
+  mpz_init(start);
+  mpz_setbit(start, TopBits(e, mpz_sizeinbase(e, 2), rest));
+  Mont52Enter(form, y.data(), start, m);
+  // A one bit doubles the square in the same pass.
+  for (mp_bitcnt_t bit = rest; bit-- > 0;) {
+    if (Stopped(stop)) {
+      mpz_clear(start);
+      return false;
+    }
+    Mont52Mul(form, y.data(), y.data(), y.data(), mpz_tstbit(e, bit) != 0);
+  }
+  Mont52Leave(form, result, y.data(), m);
+  mpz_clear(start);
+  return true;
+}
+
+// 0 = done, 1 = stopped, 2 = the transform cannot take this modulus.
+int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
+                   const PowerRun& run) {
+  TransformModulus form(m, run.kernels ? *run.kernels : BestKernels());
+  if (!form.Usable()) return 2;
+  form.SetSafeRoundError(run.safe_round_error);
+  mp_bitcnt_t rest;
+  mpz_t start;
+  mpz_init(start);
+  mpz_setbit(start, TopBits(e, mpz_sizeinbase(e, 2), rest));
+  TransformResidue y;
+  form.Enter(y, start);
+  int outcome = 0;
+  for (mp_bitcnt_t bit = rest; bit-- > 0;) {
+    if (Stopped(stop)) {
+      outcome = 1;
+      break;
+    }
+    form.Square(y, mpz_tstbit(e, bit) != 0);
+  }
+  if (outcome == 0) form.Leave(result, y);
+  if (run.stats) *run.stats = form.Stats();
+  mpz_clear(start);
+  return outcome;
+}
+
+}  // namespace
+
+PowerMethod PowerMethodForBits(size_t bits) {
+  if (Mont52Worthwhile(bits) && bits < kIfmaMaxBits) return PowerMethod::kIfma;
+  if (bits >= kTransformMinBits) return PowerMethod::kTransform;
+  return PowerMethod::kGmp;
+}
+
+bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
+                   const PowerRun& run) {
+  if (mpz_sgn(e) == 0) {
+    mpz_set_ui(result, 1);
+    return !Stopped(stop);
+  }
+  const size_t bits = mpz_sizeinbase(m, 2);
+  PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
+  if (method == PowerMethod::kIfma && !Mont52Worthwhile(bits)) method = PowerMethod::kGmp;
+  if (method == PowerMethod::kIfma) return PowerIfma(result, e, m, stop);
+  if (method == PowerMethod::kTransform) {
+    const int outcome = PowerTransform(result, e, m, stop, run);
+    if (outcome != 2) return outcome == 0;
+  }
+  return PowerOfTwoGmp(result, e, m, stop);
+}
+
+}  // namespace mpug

@@ -1,0 +1,38 @@
+// One engine for 2^e mod m in every primality test (the base-2 step of the previous-prime search,
+// Baillie-PSW, the Fermat test): it takes the fastest method for the modulus' size.
+#pragma once
+
+#include <gmp.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "transform_modulus.h"
+
+namespace mpug {
+
+enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
+
+// Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
+// From here up the transform beats GMP's arithmetic (about 2,600 digits).
+inline constexpr size_t kTransformMinBits = 8600;
+// Where the processor has the 52-bit multiply-add, its Montgomery form serves up to here.
+inline constexpr size_t kIfmaMaxBits = 13300;
+
+// The method kAuto takes for an odd modulus of `bits` bits on this processor.
+PowerMethod PowerMethodForBits(size_t bits);
+
+struct PowerRun {
+  PowerMethod method = PowerMethod::kAuto;
+  const TransformKernels* kernels = nullptr;  // the transform's loops: null = the best here
+  double safe_round_error = TransformModulus::kSafeRoundError;
+  TransformStats* stats = nullptr;            // the transform's figures, when it ran
+};
+
+// result = 2^e mod m for odd m >= 3 and e >= 0 (m and e only read, result neither of them).
+// False, with result untouched, when stop (may be null) was raised: it is looked at before every
+// squaring, each of which takes well under 50 ms at every size the program handles.
+bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
+                   const PowerRun& run = {});
+
+}  // namespace mpug

@@ -1,0 +1,38 @@
+// The vector loops of the floating-point transform, built once per instruction set and chosen
+// at run time, so one program runs on any x86-64 processor and uses the widest vectors it has.
+#pragma once
+
+#include <cstddef>
+
+namespace mpug {
+
+// Complex numbers are kept split: real parts in one array, imaginary parts in another.
+// tw_re/tw_im hold, for every power of two h below the transform length, exp(-pi i j / h) at
+// index h + j (j < h); one table serves every length up to its own.
+struct TransformKernels {
+  const char* name;
+  // Decimation in frequency: natural order in, bit-reversed order out.
+  void (*forward)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
+  // Decimation in time with conjugate twiddles: bit-reversed in, natural out, times n.
+  void (*inverse)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
+  // z_j = (lo_j + i hi_j) w_j for j < n; hi may be null (all zero).
+  void (*pack)(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+               const double* w_im, size_t n);
+  // lo_j + i hi_j = z_j w_j (w: the inverse weights, already divided by the length), each
+  // rounded to the nearest integer. Returns the largest distance to that integer.
+  double (*unpack)(const double* re, const double* im, double* lo, double* hi, const double* w_re,
+                   const double* w_im, size_t n);
+  // z_j = scale z_j^2.
+  void (*square)(double* re, double* im, size_t n, double scale);
+  // z_j = z_j b_j.
+  void (*multiply)(double* re, double* im, const double* b_re, const double* b_im, size_t n);
+};
+
+const TransformKernels& PortableKernels();
+const TransformKernels& Avx2Kernels();
+const TransformKernels& Avx512Kernels();
+
+// The widest set this processor runs. PortableKernels() is always there.
+const TransformKernels& BestKernels();
+
+}  // namespace mpug

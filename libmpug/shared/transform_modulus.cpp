@@ -1,0 +1,316 @@
+// The transform's number form, the Montgomery product through three transforms, and its checks.
+#include "transform_modulus.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mpug {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846264338327950288;
+
+int Log2(size_t v) {
+  int k = 0;
+  while ((size_t(1) << k) < v) ++k;
+  return k;
+}
+
+// The largest digit size whose products stay well inside double precision for a long transform
+// of complex length L. Outputs of the transform reach about sqrt(L) 2^(2b-2) and their rounding
+// error grows with that and with log L; these sizes keep the largest distance seen below 0.1
+// (measured by the tests' random moduli), a quarter of the bound that triggers a redo.
+int MaxDigitBits(size_t length) {
+  const int lg = Log2(length);
+  const double b = (53.0 - 0.5 * lg - std::log2(double(lg)) - 3.6) / 2.0;
+  int bits = int(std::floor(b));
+  // The rounding trick needs every output below 2^51: L 2^(2b-2) < 2^51.
+  while (lg + 2 * bits - 2 > 50) --bits;
+  return bits;
+}
+
+// Balanced digit of v: v - d is a multiple of 2^b and d lies in [-2^(b-1), 2^(b-1)).
+inline int64_t Balanced(int64_t v, int b) {
+  const int64_t half = int64_t(1) << (b - 1);
+  return ((v + half) & ((int64_t(1) << b) - 1)) - half;
+}
+
+}  // namespace
+
+TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels, int digitBits)
+    : k_(kernels) {
+  mpz_inits(n_, r_mod_n_, r_inverse_, nullptr);
+  mpz_set(n_, n);
+  const size_t nbits = mpz_sizeinbase(n, 2);
+  if (mpz_sgn(n) <= 0 || mpz_even_p(n) || nbits <= 64) return;
+  // The shortest length whose digits hold 8 N (so every product's value stays below N in size).
+  size_t length = 16;
+  int bits = 0;
+  for (;; length *= 2) {
+    const int most = digitBits > 0 ? digitBits : MaxDigitBits(length);
+    if (size_t(most) * length >= nbits + 4) {
+      bits = int((nbits + 4 + length - 1) / length);
+      if (digitBits > 0) bits = digitBits;
+      break;
+    }
+    if (length > (size_t(1) << 26)) return;
+  }
+  length_ = length;
+  bits_ = bits;
+
+  mpz_t r, t;
+  mpz_inits(r, t, nullptr);
+  mpz_setbit(r, mp_bitcnt_t(bits) * length);
+  mpz_add_ui(r, r, 1);
+  mpz_mod(r_mod_n_, r, n_);
+  usable_ = mpz_invert(r_inverse_, r_mod_n_, n_) != 0;
+  if (!usable_) {
+    mpz_clears(r, t, nullptr);
+    return;
+  }
+
+  const size_t half = length / 2;
+  tw_re_.assign(length, 0);
+  tw_im_.assign(length, 0);
+  for (size_t h = 1; h < length; h *= 2)
+    for (size_t j = 0; j < h; ++j) {
+      const double a = -kPi * double(j) / double(h);
+      tw_re_[h + j] = std::cos(a);
+      tw_im_[h + j] = std::sin(a);
+    }
+  auto weights = [](size_t m, std::vector<double>& fr, std::vector<double>& fi,
+                    std::vector<double>& ir, std::vector<double>& ii) {
+    fr.resize(m);
+    fi.resize(m);
+    ir.resize(m);
+    ii.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+      const double a = kPi * double(j) / double(2 * m);
+      fr[j] = std::cos(a);
+      fi[j] = std::sin(a);
+      ir[j] = fr[j] / double(m);
+      ii[j] = -fi[j] / double(m);
+    }
+  };
+  weights(length, wl_re_, wl_im_, wli_re_, wli_im_);
+  weights(half, ws_re_, ws_im_, wsi_re_, wsi_im_);
+
+  re_.assign(length, 0);
+  im_.assign(length, 0);
+  re2_.assign(length, 0);
+  im2_.assign(length, 0);
+  lo_.assign(length, 0);
+  hi_.assign(length, 0);
+  r_.assign(length, 0);
+  q_.assign(length, 0);
+  limbs_pos_.assign(size_t(bits) * length / 64 + 3, 0);
+  limbs_neg_.assign(limbs_pos_.size(), 0);
+
+  // The long transform of N and the short one of -1/N mod R, in balanced form.
+  std::vector<double> digits(length);
+  ToDigits(digits.data(), n_);
+  n_re_.resize(length);
+  n_im_.resize(length);
+  k_.pack(n_re_.data(), n_im_.data(), digits.data(), nullptr, wl_re_.data(), wl_im_.data(), length);
+  k_.forward(n_re_.data(), n_im_.data(), length, tw_re_.data(), tw_im_.data());
+  mpz_invert(t, n_, r);
+  mpz_sub(t, r, t);  // -1/N mod R, in (0, R)
+  mpz_tdiv_q_2exp(r, r, 1);
+  if (mpz_cmp(t, r) > 0) {  // the representative nearer 0: at most 2^(bL-1) in size
+    mpz_mul_2exp(r, r, 1);
+    mpz_add_ui(r, r, 1);
+    mpz_sub(t, t, r);
+  }
+  ToDigits(digits.data(), t);
+  ni_re_.resize(half);
+  ni_im_.resize(half);
+  k_.pack(ni_re_.data(), ni_im_.data(), digits.data(), digits.data() + half, ws_re_.data(),
+          ws_im_.data(), half);
+  k_.forward(ni_re_.data(), ni_im_.data(), half, tw_re_.data(), tw_im_.data());
+  mpz_clears(r, t, nullptr);
+}
+
+TransformModulus::~TransformModulus() { mpz_clears(n_, r_mod_n_, r_inverse_, nullptr); }
+
+void TransformModulus::ToDigits(double* digits, mpz_srcptr v) const {
+  std::fill(limbs_pos_.begin(), limbs_pos_.end(), 0);
+  const size_t size = mpz_size(v);
+  for (size_t i = 0; i < size && i < limbs_pos_.size(); ++i) limbs_pos_[i] = mpz_getlimbn(v, mp_size_t(i));
+  const int b = bits_;
+  const uint64_t mask = (uint64_t(1) << b) - 1;
+  const int64_t half = int64_t(1) << (b - 1);
+  int64_t carry = 0;
+  for (size_t j = 0; j < length_; ++j) {
+    const size_t p = size_t(b) * j, w = p / 64, s = p % 64;
+    uint64_t field = limbs_pos_[w] >> s;
+    if (s + size_t(b) > 64) field |= limbs_pos_[w + 1] << (64 - s);
+    int64_t t = int64_t(field & mask) + carry;
+    carry = 0;
+    if (t >= half && j + 1 < length_) {  // the top digit takes what is left
+      t -= int64_t(1) << b;
+      carry = 1;
+    }
+    digits[j] = double(t);
+  }
+  if (mpz_sgn(v) < 0)
+    for (size_t j = 0; j < length_; ++j) digits[j] = -digits[j];
+}
+
+void TransformModulus::FromDigits(mpz_ptr out, const double* digits) const {
+  std::fill(limbs_pos_.begin(), limbs_pos_.end(), 0);
+  std::fill(limbs_neg_.begin(), limbs_neg_.end(), 0);
+  const int b = bits_;
+  for (size_t j = 0; j + 1 < length_; ++j) {
+    const int64_t d = int64_t(digits[j]);
+    if (d == 0) continue;
+    std::vector<mp_limb_t>& into = d > 0 ? limbs_pos_ : limbs_neg_;
+    const uint64_t u = uint64_t(d > 0 ? d : -d);
+    const size_t p = size_t(b) * j, w = p / 64, s = p % 64;
+    into[w] |= u << s;
+    if (s + size_t(b) > 64) into[w + 1] |= u >> (64 - s);
+  }
+  mpz_t neg;
+  mpz_init(neg);
+  const mp_size_t count = mp_size_t(limbs_pos_.size());
+  mpz_import(out, size_t(count), -1, sizeof(mp_limb_t), 0, 0, limbs_pos_.data());
+  mpz_import(neg, size_t(count), -1, sizeof(mp_limb_t), 0, 0, limbs_neg_.data());
+  mpz_sub(out, out, neg);
+  // The top digit may be larger than the others (see NormalizeWrapped).
+  mpz_set_si(neg, long(digits[length_ - 1]));
+  mpz_mul_2exp(neg, neg, mp_bitcnt_t(b) * (length_ - 1));
+  mpz_add(out, out, neg);
+  mpz_clear(neg);
+}
+
+void TransformModulus::NormalizeWrapped(double* digits) const {
+  const int b = bits_;
+  int64_t carry = 0;
+  for (size_t j = 0; j < length_; ++j) {
+    const int64_t v = int64_t(digits[j]) + carry;
+    const int64_t d = Balanced(v, b);
+    digits[j] = double(d);
+    carry = (v - d) >> b;
+  }
+  // 2^(bL) = -1 mod R: what leaves the top comes back negated at the bottom.
+  for (int pass = 0; carry != 0 && pass < 4; ++pass) {
+    carry = -carry;
+    for (size_t j = 0; j < length_ && carry != 0; ++j) {
+      const int64_t v = int64_t(digits[j]) + carry;
+      const int64_t d = Balanced(v, b);
+      digits[j] = double(d);
+      carry = (v - d) >> b;
+    }
+  }
+  // Only a value at the very edge of the range cycles; keep it whole in the top digit.
+  if (carry != 0) digits[length_ - 1] += double(carry) * double(int64_t(1) << b);
+}
+
+void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
+  mpz_t t;
+  mpz_init(t);
+  mpz_mul(t, v, r_mod_n_);
+  mpz_mod(t, t, n_);
+  x.assign(length_, 0);
+  ToDigits(x.data(), t);
+  mpz_clear(t);
+}
+
+void TransformModulus::Leave(mpz_ptr out, const TransformResidue& x) const {
+  FromDigits(out, x.data());
+  mpz_mul(out, out, r_inverse_);
+  mpz_mod(out, out, n_);
+}
+
+void TransformModulus::Square(TransformResidue& x, bool doubled) {
+  Product(x, x, nullptr, doubled ? 2.0 : 1.0);
+}
+
+void TransformModulus::Multiply(TransformResidue& out, const TransformResidue& a,
+                                const TransformResidue& b) {
+  Product(out, a, &b, 1.0);
+}
+
+void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
+                               const TransformResidue* b, double scale) {
+  const size_t L = length_, h = L / 2;
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
+  k_.pack(re_.data(), im_.data(), a.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
+  k_.forward(re_.data(), im_.data(), L, tr, ti);
+  if (b) {
+    k_.pack(re2_.data(), im2_.data(), b->data(), nullptr, wl_re_.data(), wl_im_.data(), L);
+    k_.forward(re2_.data(), im2_.data(), L, tr, ti);
+    k_.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), L);
+  } else {
+    k_.square(re_.data(), im_.data(), L, scale);
+  }
+  k_.inverse(re_.data(), im_.data(), L, tr, ti);
+  double worst = k_.unpack(re_.data(), im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
+                           wli_im_.data(), L);
+  // y mod R, then q = -y / N mod R by the short transform.
+  for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
+  NormalizeWrapped(r_.data());
+  k_.pack(re2_.data(), im2_.data(), r_.data(), r_.data() + h, ws_re_.data(), ws_im_.data(), h);
+  k_.forward(re2_.data(), im2_.data(), h, tr, ti);
+  k_.multiply(re2_.data(), im2_.data(), ni_re_.data(), ni_im_.data(), h);
+  k_.inverse(re2_.data(), im2_.data(), h, tr, ti);
+  worst = std::max(worst, k_.unpack(re2_.data(), im2_.data(), q_.data(), q_.data() + h,
+                                    wsi_re_.data(), wsi_im_.data(), h));
+  NormalizeWrapped(q_.data());
+  // q N by the long transform, into r_ (low half) and q_ (high half).
+  k_.pack(re_.data(), im_.data(), q_.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
+  k_.forward(re_.data(), im_.data(), L, tr, ti);
+  k_.multiply(re_.data(), im_.data(), n_re_.data(), n_im_.data(), L);
+  k_.inverse(re_.data(), im_.data(), L, tr, ti);
+  worst = std::max(worst, k_.unpack(re_.data(), im_.data(), r_.data(), q_.data(), wli_re_.data(),
+                                    wli_im_.data(), L));
+  // y + q N = H R = H 2^(bL) + H: its low half is the result and its high half must repeat it,
+  // a check of the whole reduction at the cost of one carry pass.
+  const int bits = bits_;
+  int64_t carry = 0;
+  for (size_t j = 0; j < L; ++j) {
+    const int64_t v = int64_t(lo_[j]) + int64_t(r_[j]) + carry;
+    const int64_t d = Balanced(v, bits);
+    lo_[j] = double(d);
+    carry = (v - d) >> bits;
+  }
+  bool repeated = true;
+  for (size_t j = 0; j < L; ++j) {
+    const int64_t v = int64_t(hi_[j]) + int64_t(q_[j]) + carry;
+    const int64_t d = Balanced(v, bits);
+    repeated &= double(d) == lo_[j];
+    carry = (v - d) >> bits;
+  }
+  repeated &= carry == 0;
+  ++stats_.products;
+  stats_.worst_round_error = std::max(stats_.worst_round_error, worst);
+  if (!repeated || !(worst <= safe_)) {
+    ++stats_.redos;
+    Redo(out, a, b, scale);
+    return;
+  }
+  out.assign(lo_.begin(), lo_.end());
+}
+
+void TransformModulus::Redo(TransformResidue& out, const TransformResidue& a,
+                            const TransformResidue* b, double scale) {
+  mpz_t x, y;
+  mpz_inits(x, y, nullptr);
+  FromDigits(x, a.data());
+  if (b) {
+    FromDigits(y, b->data());
+    mpz_mul(x, x, y);
+  } else {
+    mpz_mul(x, x, x);
+  }
+  if (scale != 1.0) mpz_mul_ui(x, x, (unsigned long)scale);
+  mpz_mod(x, x, n_);
+  mpz_mul(x, x, r_inverse_);
+  mpz_mod(x, x, n_);
+  out.assign(length_, 0);
+  ToDigits(out.data(), x);
+  mpz_clears(x, y, nullptr);
+}
+
+}  // namespace mpug

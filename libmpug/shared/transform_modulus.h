@@ -1,0 +1,88 @@
+// Montgomery products modulo one odd N through a floating-point transform: the method of choice
+// for moduli of many thousands of digits, where GMP's exponentiation costs several times more.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "transform_kernels.h"
+
+namespace mpug {
+
+// A residue in the transform's number form: L balanced digits of b bits (each in
+// [-2^(b-1), 2^(b-1)), least significant first) whose value, of either sign, is below N in size.
+using TransformResidue = std::vector<double>;
+
+// How the products of one modulus went, for benchmarks and tests.
+struct TransformStats {
+  uint64_t products = 0;
+  uint64_t redos = 0;             // products redone with GMP because a check failed
+  double worst_round_error = 0;  // the largest distance of a transform output to its integer
+};
+
+// R = 2^(b L) + 1. A product is x y / R mod N: the low half of x y + q N with q = -x y / N mod R,
+// where x y mod R comes from the same transform as x y and every transform is negacyclic (a real
+// transform of length 2m done as a complex one of length m with weights).
+class TransformModulus {
+ public:
+  // Rounding distance past which a product is taken as wrong and redone with GMP.
+  static constexpr double kSafeRoundError = 0.4;
+
+  // digitBits 0 chooses the digit size for the length; tests may force one.
+  explicit TransformModulus(mpz_srcptr n, const TransformKernels& kernels = BestKernels(),
+                            int digitBits = 0);
+
+  // False when N is even, below 2^64, or shares a factor with R: then use GMP.
+  bool Usable() const { return usable_; }
+  size_t Length() const { return length_; }
+  int DigitBits() const { return bits_; }
+  const TransformStats& Stats() const { return stats_; }
+  // Tests lower the bound to force the fallback.
+  void SetSafeRoundError(double bound) { safe_ = bound; }
+
+  // x = v R mod N (v of any size and sign).
+  void Enter(TransformResidue& x, mpz_srcptr v) const;
+  // out = the value x stands for, in [0, N).
+  void Leave(mpz_ptr out, const TransformResidue& x) const;
+
+  // x = x^2 / R mod N, times 2 when doubled (a left-to-right step of 2^e).
+  void Square(TransformResidue& x, bool doubled);
+  // out = a b / R mod N (out may be a or b).
+  void Multiply(TransformResidue& out, const TransformResidue& a, const TransformResidue& b);
+
+ private:
+  void Product(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
+               double scale);
+  void Redo(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
+            double scale);
+  void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
+  void FromDigits(mpz_ptr out, const double* digits) const;
+  void NormalizeWrapped(double* digits) const;  // mod 2^(bL) + 1
+
+  const TransformKernels& k_;
+  bool usable_ = false;
+  size_t length_ = 0;  // L, a power of two
+  int bits_ = 0;
+  double safe_ = kSafeRoundError;
+  TransformStats stats_;
+  mpz_t n_, r_mod_n_, r_inverse_;
+  // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
+  // forward and inverse (the inverse ones divided by the length).
+  std::vector<double> tw_re_, tw_im_;
+  std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;
+  std::vector<double> n_re_, n_im_;    // long transform of N
+  std::vector<double> ni_re_, ni_im_;  // short transform of -1/N mod R
+  std::vector<double> re_, im_, re2_, im2_, lo_, hi_, r_, q_;
+  TransformResidue in_a_, in_b_;
+  mutable std::vector<mp_limb_t> limbs_pos_, limbs_neg_;
+
+ public:
+  ~TransformModulus();
+  TransformModulus(const TransformModulus&) = delete;
+  TransformModulus& operator=(const TransformModulus&) = delete;
+};
+
+}  // namespace mpug

@@ -1,0 +1,157 @@
+// The exponentiation engine against mpz_powm: every method across its sizes and at the crossovers,
+// both builds of the transform's loops, the checks that catch a wrong transform, and stop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mpug/mpz_value.h"
+#include "shared/mont52.h"
+#include "shared/power_engine.h"
+
+namespace {
+
+using mpug::PowerMethod;
+
+struct Method {
+  const char* name;
+  PowerMethod method;
+  const mpug::TransformKernels* kernels;
+};
+
+const Method kMethods[] = {
+    {"auto", PowerMethod::kAuto, nullptr},
+    {"gmp", PowerMethod::kGmp, nullptr},
+    {"ifma", PowerMethod::kIfma, nullptr},  // GMP where the processor lacks it
+    {"transform best", PowerMethod::kTransform, &mpug::BestKernels()},
+    {"transform portable", PowerMethod::kTransform, &mpug::PortableKernels()},
+};
+
+Mpz RandomOdd(gmp_randstate_t rs, size_t bits) {
+  Mpz m;
+  mpz_urandomb(m.v, rs, bits);
+  mpz_setbit(m.v, bits - 1);
+  mpz_setbit(m.v, 0);
+  return m;
+}
+
+TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 1301);
+  const size_t t = mpug::kTransformMinBits, f = mpug::kIfmaMaxBits;
+  const size_t sizes[] = {65, 200, 1101, 3001, t - 1, t, t + 1, f - 1, f, f + 1, 33000, 70001};
+  for (size_t bits : sizes) {
+    const Mpz m = RandomOdd(rs, bits);
+    for (unsigned long ebits : {0ul, 1ul, 5ul, 300ul}) {
+      Mpz e, want, two(2ul);
+      mpz_urandomb(e.v, rs, ebits);
+      if (ebits) mpz_setbit(e.v, ebits - 1);
+      mpz_powm(want.v, two.v, e.v, m.v);
+      for (const Method& method : kMethods) {
+        Mpz got;
+        mpug::PowerRun run;
+        run.method = method.method;
+        run.kernels = method.kernels;
+        ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
+        ASSERT_EQ(got.Str(), want.Str()) << bits << "-bit modulus, " << ebits << "-bit exponent, "
+                                         << method.name;
+      }
+    }
+  }
+  gmp_randclear(rs);
+}
+
+TEST(PowerEngine, MethodsByModulusSize) {
+  EXPECT_EQ(mpug::PowerMethodForBits(64), mpug::Mont52Worthwhile(64) ? PowerMethod::kIfma
+                                                                     : PowerMethod::kGmp);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits - 1) == PowerMethod::kTransform, false);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits), PowerMethod::kTransform);
+  EXPECT_EQ(mpug::PowerMethodForBits(400000), PowerMethod::kTransform);
+}
+
+// Products of the transform form against GMP, for the Lucas step's general products too.
+TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 77);
+  for (size_t bits : {65, 1000, 9000, 50001}) {
+    const Mpz m = RandomOdd(rs, bits);
+    mpug::TransformModulus form(m.v);
+    ASSERT_TRUE(form.Usable()) << bits;
+    Mpz a, b, got, want;
+    mpz_urandomm(a.v, rs, m.v);
+    mpz_urandomm(b.v, rs, m.v);
+    mpug::TransformResidue x, y;
+    form.Enter(x, a.v);
+    form.Leave(got.v, x);
+    EXPECT_EQ(got.Str(), a.Str()) << bits;
+    form.Enter(y, b.v);
+    form.Multiply(x, x, y);  // a b
+    form.Square(x, true);    // 2 a^2 b^2
+    form.Leave(got.v, x);
+    mpz_mul(want.v, a.v, b.v);
+    mpz_mul(want.v, want.v, want.v);
+    mpz_mul_2exp(want.v, want.v, 1);
+    mpz_mod(want.v, want.v, m.v);
+    EXPECT_EQ(got.Str(), want.Str()) << bits;
+    EXPECT_EQ(form.Stats().redos, 0u) << bits;
+    EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits;
+  }
+  // Too small for the transform, or even: it declines and the engine uses GMP.
+  EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
+  EXPECT_FALSE(mpug::TransformModulus(PowerOfTwoPlus(3000, 0).v).Usable());
+  gmp_randclear(rs);
+}
+
+TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 5);
+  const Mpz m = RandomOdd(rs, 30000);
+  Mpz e, want, got, two(2ul);
+  mpz_urandomb(e.v, rs, 200);
+  mpz_setbit(e.v, 199);
+  mpz_powm(want.v, two.v, e.v, m.v);
+  // Digits far too wide for the length: the transform's outputs come back wrong.
+  {
+    mpug::TransformModulus form(m.v, mpug::BestKernels(), 24);
+    ASSERT_TRUE(form.Usable());
+    mpug::TransformResidue y;
+    form.Enter(y, two.v);
+    for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
+    form.Leave(got.v, y);
+    EXPECT_EQ(got.Str(), want.Str());
+    EXPECT_GT(form.Stats().worst_round_error, mpug::TransformModulus::kSafeRoundError);
+    EXPECT_GT(form.Stats().redos, 0u);
+  }
+  // A bound below every distance: each product is redone, and the result is still right.
+  mpug::TransformStats stats;
+  mpug::PowerRun run;
+  run.method = PowerMethod::kTransform;
+  run.safe_round_error = -1;
+  run.stats = &stats;
+  ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
+  EXPECT_EQ(got.Str(), want.Str());
+  EXPECT_EQ(stats.redos, stats.products);
+  EXPECT_GT(stats.products, 190u);
+  gmp_randclear(rs);
+}
+
+TEST(PowerEngine, StopLeavesTheResultUntouched) {
+  const std::atomic<bool> stop{true};
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 9);
+  for (PowerMethod method : {PowerMethod::kGmp, PowerMethod::kTransform}) {
+    const Mpz m = RandomOdd(rs, 20000);
+    Mpz e, got(7ul);
+    mpz_sub_ui(e.v, m.v, 1);
+    mpug::PowerRun run;
+    run.method = method;
+    EXPECT_FALSE(mpug::PowerOfTwoMod(got.v, e.v, m.v, &stop, run));
+    EXPECT_EQ(got.Str(), "7");
+  }
+  gmp_randclear(rs);
+}
+
+}  // namespace
