@@ -197,6 +197,31 @@ TEST_F(Ops, QuestionsAndRefusalsComputeNothing) {
   }
 }
 
+// The prime searches ask by the number's length in characters: 10,000 characters (here a small value
+// behind leading zeros, so the search itself is quick) pass without a question, 10,001 are asked about.
+TEST_F(Ops, PrimeSearchesAskAboveTenThousandCharacters) {
+  struct Case {
+    int button;
+    size_t length;
+    std::string result, question;
+  } cases[] = {
+      {ctl::kNextPrime, 10000, "17", ""},
+      {ctl::kPrevPrime, 10000, "11", ""},
+      {ctl::kNextPrime, 10001, "17", "NextPrime can take a long time. Continue?\r\rContinue?"},
+      {ctl::kPrevPrime, 10001, "11", "PrevPrime can take a long time. Continue?\r\rContinue?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.button) + " " + std::to_string(c.length));
+    harness::ResetDialogs();
+    if (!c.question.empty()) harness::Answer(dlg::Answer::Yes);
+    const Lines lines = Press(c.button, std::string(c.length - 2, '0') + "13");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(engine::NumberInMemory, c.result);
+    EXPECT_EQ(MessagesSeen(), c.question.empty() ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"Problem!: " + c.question});
+  }
+}
+
 TEST_F(Ops, AutoUndoReportsButKeepsTheNumber) {
   ctl::SetText(ctl::kNumberDisplay, "100");
   SetAutoUndo(true);
