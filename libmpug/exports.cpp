@@ -26,4 +26,6 @@ int _GMP_is_prob_prime(mpz_srcptr n) {
 
 void mpug_set_threads(int n) { mpug::SetThreadBudget(n); }
 
+void mpug_request_stop(int stop) { mpug::RequestStop(stop != 0); }
+
 }  // extern "C"

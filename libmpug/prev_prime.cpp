@@ -20,6 +20,11 @@ namespace mpug {
 
 namespace {
 
+// Raised by mpug_request_stop: every search loop looks at it between two candidates.
+std::atomic<bool> g_stop{false};
+
+bool Stopping() { return g_stop.load(std::memory_order_relaxed); }
+
 // Below this size a search takes about a millisecond and threads do not pay for themselves.
 constexpr size_t kParallelBits = 800;
 
@@ -66,6 +71,7 @@ bool SearchSerial(const Window& w, mpz_ptr found) {
   Bitmap composite(w.size / 64, 0);
   SievePrimes(w, 0, w.primes, composite);
   for (uint32_t i : Survivors(composite, w.size)) {
+    if (Stopping()) return false;
     mpz_sub_ui(found, w.top, 2ul * i);
     if (BpswWithoutSmallFactors(found)) return true;
   }
@@ -94,7 +100,7 @@ struct TeamSearch {
   void Work(int index, int size) {
     Bitmap& mine = maps[size_t(index)];
     mine.assign(w.size / 64, 0);
-    for (size_t c; (c = next_chunk.fetch_add(1)) < chunks;)
+    for (size_t c; !Stopping() && (c = next_chunk.fetch_add(1)) < chunks;)
       SievePrimes(w, c * chunk_primes, std::min(w.primes, (c + 1) * chunk_primes), mine);
     {
       std::unique_lock<std::mutex> lock(mutex);
@@ -115,7 +121,7 @@ struct TeamSearch {
       {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-          if (next >= survivors.size() || next >= best) break;
+          if (next >= survivors.size() || next >= best || Stopping()) break;
           // A higher survivor is almost surely prime: wait for its Lucas test before going on.
           if (!pending.empty() && *pending.begin() < next) {
             changed.wait(lock);
@@ -123,7 +129,7 @@ struct TeamSearch {
           }
           break;
         }
-        if (next >= survivors.size() || next >= best) break;
+        if (next >= survivors.size() || next >= best || Stopping()) break;
         j = next++;
       }
       mpz_sub_ui(cand, w.top, 2ul * survivors[j]);
@@ -179,6 +185,10 @@ size_t WindowForBits(size_t bits) {
   return (w + 63) / 64 * 64;
 }
 
+void RequestStop(bool stop) {
+  g_stop.store(stop, std::memory_order_relaxed);
+}
+
 void PrevPrime(mpz_ptr x) {
   if (mpz_cmp_ui(x, 2) <= 0) {
     mpz_set_ui(x, 0);
@@ -198,7 +208,13 @@ void PrevPrime(mpz_ptr x) {
   const size_t window = WindowForBits(bits);
   const int threads = bits >= kParallelBits ? ThreadBudget() : 1;
   std::shared_ptr<const SieveTable> table;
+  mpz_t given;  // x as it came, put back when the search is stopped
+  mpz_init_set(given, x);
   for (;;) {
+    if (Stopping()) {
+      mpz_set(x, given);
+      break;
+    }
     if (AtMost64Bits(top)) {
       // A window slid below 2^64: exact from here down.
       mpz_set_ui(x, PrimeAtOrBelow64(ToU64(top)));
@@ -206,9 +222,13 @@ void PrevPrime(mpz_ptr x) {
     }
     if (!table) table = SievePrimesBelow(depth);
     const Window w{top, window, table.get(), PrimesBelow(*table, depth)};
-    if (threads > 1 ? SearchParallel(w, threads, x) : SearchSerial(w, x)) break;
+    const bool found = threads > 1 ? SearchParallel(w, threads, x) : SearchSerial(w, x);
+    // A stopped search may have skipped higher survivors: its answer is not the previous prime.
+    if (Stopping()) continue;
+    if (found) break;
     mpz_sub_ui(top, top, 2ul * window);  // no prime in this window: the next one down
   }
+  mpz_clear(given);
   mpz_clear(top);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/command_guard.h"
 #include "app/control_ids.h"
+#include "app/controls.h"
 #include "app/event_loop.h"
 #include "app/shell_state.h"
 
@@ -111,8 +112,12 @@ void ControlEvent(int id) {
   if (cmd::Running()) return;
   ++g_eventsTaken;
   if (const Command* command = CommandOf(id)) {
-    cmd::Scope running;
-    cmd::RunCommand([&] { command->run(id); });
+    {
+      cmd::Scope running;
+      cmd::RunCommand([&] { command->run(id); });
+    }
+    // A STOP tick that no run consumed is withdrawn when the command ends: no run starts stopped.
+    ctl::SetChecked(ctl::kStop, false);
   }
   loop::EndIfQuitRequested();
 }

@@ -11,9 +11,11 @@ namespace {
 
 using InitFn = void (*)();
 using PrevPrimeFn = void (*)(mpz_ptr);
+using RequestStopFn = void (*)(int);
 
 // Set once by a successful binding; the library is never unloaded.
 PrevPrimeFn prevPrimeFn = nullptr;
+RequestStopFn requestStopFn = nullptr;
 
 }  // namespace
 
@@ -44,8 +46,14 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     dlclose(handle);
     return {false, "_GMP_init not found"};
   }
+  auto requestStop = reinterpret_cast<RequestStopFn>(dlsym(handle, "mpug_request_stop"));
+  if (!requestStop) {
+    dlclose(handle);
+    return {false, "mpug_request_stop not found"};
+  }
   init();
   prevPrimeFn = prevPrime;
+  requestStopFn = requestStop;
   return {true, ""};
 }
 
@@ -58,6 +66,10 @@ void PrevPrime(mpz_ptr x) {
     std::abort();
   }
   prevPrimeFn(x);
+}
+
+void RequestLibraryStop(bool stop) {
+  if (requestStopFn) requestStopFn(stop ? 1 : 0);
 }
 
 }  // namespace engine

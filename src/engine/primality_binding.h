@@ -8,6 +8,10 @@
 namespace engine {
 
 // x = the largest probable prime below x (0 for x <= 2). Needs a bound library.
+// A stop request raised while the search runs ends it soon with x as it was (see StopScope).
 void PrevPrime(mpz_ptr x);
+
+// Raises or withdraws the library's stop request (nothing before the library is bound).
+void RequestLibraryStop(bool stop);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/runners.h"
+#include "engine/stop_request.h"
 #include "shared/processor_set.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& tas
   for (;;) {
     ++polls;
     if (pollHook) pollHook();
+    // A stop the user asked for reaches the task (and the library's search) in this pass.
+    if (StopRequested()) stop.store(true, std::memory_order_relaxed);
     // The events are drained at least every 10 ms; a task that ends sooner ends the wait at once.
     const bool done = completion.WaitOneTick();
     // The limit is looked at before the done flag: a task ending in the pass the limit passes is late.

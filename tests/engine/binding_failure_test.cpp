@@ -1,4 +1,4 @@
-// The primality-library loader refuses a folder without the library or with one that lacks exports.
+// The primality-library loader refuses a folder without the library or with one that lacks an export.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,11 +19,20 @@ TEST(PrimalityBinding, FolderWithoutTheLibrary) {
   EXPECT_FALSE(engine::PrimalityLibraryBound());
 }
 
-TEST(PrimalityBinding, LibraryWithoutPrevPrime) {
-  const engine::BindResult result = engine::BindPrimalityLibrary(QZ_STUB_MPUG_DIR);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "_GMP_prev_prime not found");
-  EXPECT_FALSE(engine::PrimalityLibraryBound());
+TEST(PrimalityBinding, LibraryWithoutAnExport) {
+  const struct {
+    const char* folder;
+    const char* message;
+  } cases[] = {
+      {QZ_STUB_MPUG_DIR, "_GMP_prev_prime not found"},
+      {QZ_OLD_MPUG_DIR, "mpug_request_stop not found"},
+  };
+  for (const auto& c : cases) {
+    const engine::BindResult result = engine::BindPrimalityLibrary(c.folder);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_FALSE(engine::PrimalityLibraryBound());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/primality_binding.h"
 #include "engine/runners.h"
+#include "engine/stop_request.h"
 
 namespace {
 
@@ -21,6 +22,25 @@ TEST(PrevPrime, BoundLibraryThroughTheRunner) {
     engine::RunPrevPrime(x);
     EXPECT_EQ(mpz_get_ui(x.get()), c.expected) << c.from;
   }
+}
+
+TEST(PrevPrime, StopScopeEndsTheSearchAndClosingItWithdrawsTheStop) {
+  ASSERT_TRUE(engine::BindPrimalityLibrary(QZ_BUILD_DIR).ok);
+  BigInt x, given;
+  mpz_ui_pow_ui(given.get(), 10, 400);
+  mpz_set(x.get(), given.get());
+  {
+    // Outside a scope nothing is stopped; inside, a yes reaches the library's search.
+    EXPECT_FALSE(engine::StopRequested());
+    engine::StopScope scope([] { return true; });
+    EXPECT_TRUE(engine::StopRequested());
+    engine::RunPrevPrime(x);
+    EXPECT_EQ(mpz_cmp(x.get(), given.get()), 0);
+  }
+  EXPECT_FALSE(engine::StopRequested());
+  engine::RunPrevPrime(x);
+  EXPECT_LT(mpz_cmp(x.get(), given.get()), 0);
+  EXPECT_GT(mpz_probab_prime_p(x.get(), 5), 0);
 }
 
 }  // namespace

@@ -140,6 +140,25 @@ class Generation : public ::testing::Test {
 
 fs::path Generation::folder_;
 
+// Clicks STOP the first time it is enabled, or once `afterMs` have passed with it enabled.
+class StopClicker {
+ public:
+  explicit StopClicker(int afterMs = 0) {
+    timer_.setInterval(afterMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!clicked && ctl::Enabled(ctl::kStop)) {
+        clicked = true;
+        harness::Click(ctl::kStop);
+      }
+    });
+    timer_.start();
+  }
+  bool clicked = false;
+
+ private:
+  QTimer timer_;
+};
+
 TEST_F(Generation, SmallProcedureAcceptsThePrimeBelowTheFirstCandidate) {
   Generate(20);
   ExpectReport("47541973903671634267", "A candidate with 20 digits was created in 1 / 0 / 0 attempt and it's in memory.", 24);
@@ -263,11 +282,14 @@ TEST_F(Generation, LargeNumberIsRebuiltByTheLargeProcedure) {
   EXPECT_FALSE(ctl::Enabled(ctl::kStop));
 
   // STOP ends such a rebuild like a run: the stop line, no save offer.
-  ctl::SetChecked(ctl::kStop, true);
   harness::ClickLine(at);
   harness::ResetDialogs();
   harness::Answer(dlg::Answer::Yes);
-  harness::Click(ctl::kRetrieve);
+  {
+    StopClicker stop;
+    harness::Click(ctl::kRetrieve);
+    EXPECT_TRUE(stop.clicked);
+  }
   EXPECT_EQ(harness::Seen().size(), 1u);
   EXPECT_TRUE(
       std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
@@ -354,13 +376,62 @@ TEST_F(Generation, StopEndsALargeRun) {
   EXPECT_FALSE(ctl::Checked(ctl::kStop));
   EXPECT_FALSE(ctl::Enabled(ctl::kStop));
   EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
+}
 
-  // A STOP left ticked (by a small run, which ignores it) stops the next large run at once.
-  ctl::SetChecked(ctl::kStop, true);
-  Generate(10003);
-  EXPECT_EQ(engine::NumberInMemory, "3");
-  EXPECT_EQ(Counters(), "0 / 0 / 0");
+TEST_F(Generation, StopEndsASmallRunAndKeepsTheNumberInMemory) {
+  struct Case {
+    const char* what;
+    int64_t n;
+    int afterMs;
+  };
+  const Case cases[] = {
+      // Only final digit 1 at N = 1: every candidate is 1, whose previous prime 0 is never accepted.
+      {"impossible run, between candidates", 1, 0},
+      // 20,000 digits below a raised "Large numbers start": one previous-prime search takes minutes.
+      {"inside a long previous-prime search", 20000, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
+    shell::LimitsTable[shell::kLargeNumbersStart] = 30000;
+    engine::NumberInMemory = "4242";
+    StopClicker stop(c.afterMs);
+    Generate(c.n);
+    ASSERT_TRUE(stop.clicked);
+    const Lines lines = harness::Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)"))) << lines[1];
+    EXPECT_EQ(lines[2], kSeparator);
+    EXPECT_EQ(engine::NumberInMemory, "4242");
+    EXPECT_EQ(ctl::Text(ctl::kTotalDigits), "4");
+    EXPECT_FALSE(ctl::Checked(ctl::kStop));
+    EXPECT_FALSE(ctl::Enabled(ctl::kStop));
+    EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
+  }
+  // The library's search works again after the stop.
+  SetUp();
+  Generate(20);
+  EXPECT_EQ(engine::NumberInMemory, "47541973903671634267");
+}
+
+TEST_F(Generation, StopTickedDuringAnotherCommandIsClearedWhenItEnds) {
+  // STOP is enabled while a file is verified; a tick then is consumed by no run and is withdrawn,
+  // so the next large run is not stopped before its first candidate.
+  const fs::path file = folder_ / "seven.txt";
+  std::ofstream(file) << "7";
+  harness::Answer(dlg::Answer::Yes);
+  harness::AnswerText(file.string());
+  {
+    StopClicker stop;
+    harness::Click(ctl::kVerifyFile);
+    ASSERT_TRUE(stop.clicked);
+  }
+  EXPECT_EQ(engine::NumberInMemory, "7");
   EXPECT_FALSE(ctl::Checked(ctl::kStop));
+  Generate(10003);
+  EXPECT_EQ(engine::NumberInMemory.size(), 10003u);
+  EXPECT_EQ(Counters(), "0 / 1 / 1");
 }
 
 TEST_F(Generation, RefusedRuns) {

@@ -2,6 +2,9 @@
 // digits (and a few larger) against a slow reference, with one thread and with many.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "mpug.h"
@@ -27,7 +30,10 @@ Mpz Reference(const Mpz& x) {
 class PrevPrime : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { _GMP_init(); }
-  void TearDown() override { mpug_set_threads(0); }
+  void TearDown() override {
+    mpug_set_threads(0);
+    mpug_request_stop(0);
+  }
 };
 
 TEST_F(PrevPrime, FixedCases) {
@@ -98,6 +104,34 @@ TEST_F(PrevPrime, LargeInputsAgreeAcrossThreadCountsAndArePrime) {
       ASSERT_EQ(mpz_probab_prime_p(y.v, 1), 0) << y.Str();
   }
   gmp_randclear(rs);
+}
+
+TEST_F(PrevPrime, StopRequestEndsTheSearchAndLeavesXAsItWas) {
+  // Raised before the call: serial and parallel searches give x back at once, every time.
+  mpug_request_stop(1);
+  for (const Mpz& x : {PowerOfTwoPlus(200, 5), PowerOfTwoPlus(1500, 7)}) {
+    for (int threads : {1, 8}) {
+      mpug_set_threads(threads);
+      EXPECT_EQ(Ours(x).Str(), x.Str()) << threads;
+    }
+  }
+  // Cleared, the search works again.
+  mpug_request_stop(0);
+  mpug_set_threads(0);
+  EXPECT_EQ(Ours(Mpz("100")).Str(), "97");
+  const Mpz x = PowerOfTwoPlus(1500, 7);
+  const Mpz below = Ours(x);
+  EXPECT_LT(mpz_cmp(below.v, x.v), 0);
+
+  // Raised from another thread during a search of 20,000 digits, which would take minutes.
+  Mpz big;
+  mpz_ui_pow_ui(big.v, 10, 20000);
+  mpz_sub_ui(big.v, big.v, 12345);
+  auto search = std::async(std::launch::async, [&] { return Ours(big); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  mpug_request_stop(1);
+  ASSERT_EQ(search.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(search.get().Str(), big.Str());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "app/window_steps.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
-#include "engine/runners.h"
+#include "engine/stop_request.h"
 #include "files/commands/number_file_commands.h"
 #include "generate/commands/generation_commands.h"
 #include "generate/commands/generation_steps.h"
@@ -39,37 +39,35 @@ void EndSteps() {
 void ReportAccepted(int64_t n, int64_t startMs) {
   const DigitString& number = engine::NumberInMemory;
   const auto length = static_cast<int64_t>(number.size());
+  const auto lines = AcceptedLines(n, number, clk::Milliseconds() - startMs, clk::FormatNow(clk::kDoneStampMask));
   steps::ShowNumber(number);
-  results::Append(engine::NumberLine(number));
+  results::Append(lines[0]);
   if (length <= shell::kLineDataMaxDigits) {
     const int64_t line = results::Count() - 1;
     results::SetData(line, SeedLineData(LastRunSeed));
     if (line >= 1) results::SetData(line - 1, length);
   }
   ShowCounters();
-  results::Append(ReportLine(n, AttemptCount, PowerTestCount, PassedCount));
-  results::Append(clk::DoneIn(clk::Milliseconds() - startMs) + clk::FormatNow(clk::kDoneStampMask));
+  results::Append(lines[1]);
+  results::Append(lines[2]);
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
   files::WriteLastNumber();
 }
 
 void ReportLimit() {
-  const std::string t = clk::FormatNow("%hh:%ii h - ");
   results::RemoveWaitLine();
-  results::Append(t + "The internal limit has been reached; it will not be possible to recreate the number, sorry!");
+  results::Append(LimitLine(clk::FormatNow("%hh:%ii h - ")));
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
 }
 
-void ReportStopped(const BigInt& lastPassed) {
-  const std::string t = clk::FormatNow("%hh:%ii h - ");
+void ReportStopped() {
   results::RemoveWaitLine();
-  results::Append(t + "Generation was stopped...");
+  results::Append(StoppedLine(clk::FormatNow("%hh:%ii h - ")));
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
   ctl::SetChecked(ctl::kStop, false);
-  engine::NumberInMemory = engine::RunToDigits(lastPassed);
 }
 
 void StartGeneration() {
@@ -85,44 +83,36 @@ void StartGeneration() {
     dlg::Message("Problem!", RefusalText(refusal, digitLimit), dlg::Buttons::Ok);
     return;
   }
-  const int64_t n = FieldValueSaturated(fields.totalDigits);
-  Digits = CollectDigitSets(fields);
-
-  AttemptCount = 0;
-  PowerTestCount = 0;
-  PassedCount = 0;
   ctl::SetEnabled(ctl::kExit, false);
   const int64_t startMs = clk::Milliseconds();
-
-  BigInt candidate;
-  BigInt lastPassed;
-  mpz_set_ui(lastPassed.get(), 3);
 
   steps::SetBusyState(true);
   ctl::SetRange(ctl::kProgress, 0, static_cast<int>(shell::kSmallPrimeCount));
   ctl::SetPosition(ctl::kProgress, 0);
 
-  const int64_t seed = RunSeed(n, ComputeParameterSum(fields));
-  LastRunSeed = seed;
-  RngSeed(static_cast<uint64_t>(seed));
+  const RunStart run = BeginRun(fields);
 
   results::ClearNotesIfShown();
   results::AppendWaitLine(shell::kLongWaitLine);
   results::ScrollResultsToEnd();
 
-  const bool large = n >= shell::LimitsTable[shell::kLargeNumbersStart];
-  const Outcome outcome = large ? LargeNumberProcedure(n, candidate, lastPassed, true)
-                                : SmallNumberProcedure(n, candidate);
+  const bool large = run.n >= shell::LimitsTable[shell::kLargeNumbersStart];
+  Outcome outcome;
+  {
+    // STOP ends either procedure; the tick is withdrawn from the library when the run ends.
+    engine::StopScope stoppable(StopTicked);
+    outcome = RunProcedure(run.n, large, engine::NumberInMemory, WindowHooks(true));
+  }
   switch (outcome) {
     case Outcome::kAccepted:
       results::RemoveWaitLine();
-      ReportAccepted(n, startMs);
+      ReportAccepted(run.n, startMs);
       break;
     case Outcome::kLimit:
       ReportLimit();
       break;
     case Outcome::kStopped:
-      ReportStopped(lastPassed);
+      ReportStopped();
       break;
   }
   EndSteps();

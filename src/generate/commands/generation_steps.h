@@ -1,38 +1,32 @@
-// The steps shared by a generation run and a rebuild: reading the parameter controls, the two
-// procedures, and the outcomes and report of a run.
+// The window's side of a generation run and a rebuild: reading the parameter controls, the hooks
+// that show a run's progress, and the outcomes as results lines.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/bigint.h"
 #include "generate/generation_parameters.h"
+#include "generate/generation_run.h"
 
 namespace gen {
-
 
 // The parameter controls' values now.
 GenerationFields ReadGenerationFields();
 
-enum class Outcome { kAccepted, kLimit, kStopped };
+// The counters go to labels 50, 56 and 59 and every pause drains the window's events; with
+// showExponent the power test writes the index of the exponent it reached into the Segment field (33).
+RunHooks WindowHooks(bool showExponent);
+// The question of a run's StopScope: is the STOP box ticked?
+bool StopTicked();
 
-// Candidates of n digits, each replaced by the prime below it, until that prime ends in an
-// allowed digit (or the attempt limit). The number in memory holds the latest prime.
-Outcome SmallNumberProcedure(int64_t n, BigInt& candidate);
-
-// Candidates of n digits until one has no small prime factor and is no perfect power, or STOP is
-// ticked. Counters go to labels 50, 56 and 59; with showExponent the power test writes the index of
-// the exponent it reached into the Segment field (33).
-Outcome LargeNumberProcedure(int64_t n, BigInt& candidate, BigInt& lastPassed, bool showExponent);
-
-// The perfect-power test on the worker: 0 when x is no p-th power for any of the 1000 exponents,
-// else the index of the first exponent with an exact root.
+// The perfect-power test with the window's hooks.
 int PerfectPowerTest(const BigInt& x, bool showExponent);
 
 // The report of an accepted number (the number in memory) of a run asked for n digits: display,
 // lines, per-line data, counters, "last_number.txt".
 void ReportAccepted(int64_t n, int64_t startMs);
-// The limit and stop lines.
+// The limit and stop lines (the stop unticks STOP: the run consumed it).
 void ReportLimit();
-void ReportStopped(const BigInt& lastPassed);
+void ReportStopped();
 
 }  // namespace gen

@@ -11,6 +11,7 @@
 #include "app/window_steps.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
+#include "engine/stop_request.h"
 #include "files/commands/number_file_commands.h"
 #include "generate/commands/generation_commands.h"
 #include "generate/commands/generation_steps.h"
@@ -82,12 +83,11 @@ void RecreateSelectedNumber() {
     return;
   }
 
-  RngSeed(static_cast<uint64_t>(seed));
+  BeginRebuild(seed, Digits);
   results::AppendWaitLine(shell::kLongWaitLine);
   results::ScrollResultsToEnd();
   cmd::DrainEvents();
 
-  BigInt candidate;
   ctl::SetText(ctl::kAttemptCounter, "0");
   ctl::SetText(ctl::kPowerCounter, "0");
   ctl::SetText(ctl::kPassedCounter, "0");
@@ -95,17 +95,15 @@ void RecreateSelectedNumber() {
   Outcome outcome;
   if (plan.large) {
     // The large-number procedure can run for long: the controls wait and STOP is offered.
-    AttemptCount = 0;
-    PowerTestCount = 0;
-    PassedCount = 0;
-    BigInt lastPassed;
-    mpz_set_ui(lastPassed.get(), 3);
     steps::SetBusyState(true);
-    outcome = LargeNumberProcedure(plan.digits, candidate, lastPassed, false);
-    if (outcome == Outcome::kStopped) ReportStopped(lastPassed);
+    {
+      engine::StopScope stoppable(StopTicked);
+      outcome = RunProcedure(plan.digits, true, engine::NumberInMemory, WindowHooks(false));
+    }
+    if (outcome == Outcome::kStopped) ReportStopped();
     steps::SetBusyState(false);
   } else {
-    outcome = SmallNumberProcedure(plan.digits, candidate);
+    outcome = RunProcedure(plan.digits, false, engine::NumberInMemory, WindowHooks(false));
     if (outcome == Outcome::kLimit) ReportLimit();
   }
   if (outcome != Outcome::kAccepted) return;

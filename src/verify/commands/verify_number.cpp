@@ -6,10 +6,10 @@
 #include "app/shell_state.h"
 #include "app/window_steps.h"
 #include "engine/number_state.h"
-#include "engine/runners.h"
 #include "platform/clock.h"
 #include "verify/commands/verification_commands.h"
 #include "verify/commands/verify_number.h"
+#include "verify/verification_run.h"
 #include "verify/verification_state.h"
 #include "verify/verification_texts.h"
 
@@ -31,20 +31,16 @@ void VerifyNumber(BigInt& x) {
   cmd::DrainEvents();
   const int64_t digitCount = engine::DigitCount;
   bool suspended = false;
-  if (TakesProbablePrimePath(digitCount)) {
-    StartWaiting(shell::kShortWaitLine, suspended);
-    VerdictText = shell::TestVerdict[engine::RunProbablePrimeTest(x, kProbablePrimeRepetitions)];
-    results::RemoveWaitLine();
-  } else if (engine::RunSmallFactorTest(x) == 1) {
-    VerdictText = kDefinitelyNotPrime;
-  } else {
-    VerdictText = kApproved;
-    results::Append(FirstCheckLine(VerdictText));
+  VerdictText = RunVerification(x, digitCount, FermatLimitMs, [&](VerifyStep step) {
+    if (step == VerifyStep::kProbablePrimeTest) {
+      StartWaiting(shell::kShortWaitLine, suspended);
+      return;
+    }
+    results::Append(FirstCheckLine(kApproved));
     results::ScrollResultsToEnd();
     StartWaiting(shell::kLongWaitLine, suspended);
-    VerdictText = shell::TestVerdict[engine::RunFermatTest(x, FermatLimitMs)];
-    results::RemoveWaitLine();
-  }
+  }).verdict;
+  if (suspended) results::RemoveWaitLine();
 
   steps::ResetSegmentView();
   steps::ShowNumber(engine::NumberInMemory);
