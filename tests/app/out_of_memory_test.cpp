@@ -2,7 +2,6 @@
 // ends with its message, the number in memory and the list stay, and the program goes on.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "engine/runners.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -59,14 +59,9 @@ class OutOfMemory : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     harness::Start();
-    folder_ = fs::temp_directory_path() / ("qz_memory_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    folder_ = testfs::EnterOwnFolder("qz_memory_");
   }
-  static void TearDownTestSuite() {
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder_);
-  }
+  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
   void SetUp() override {
     harness::ResetDialogs();
     // A number in memory, verified through the window, and a list to keep.

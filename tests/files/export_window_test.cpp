@@ -1,7 +1,6 @@
 // Export to Excel through the real window: the dialogs and their answers, the cells of real report
 // lines read back by a real reader, the file opened on Yes, and a failed write.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -35,14 +35,9 @@ class Export : public ::testing::Test {
   static void SetUpTestSuite() {
     harness::Start();
     // The generation below rewrites "last_number.txt" in the current folder: a folder of its own.
-    folder_ = fs::temp_directory_path() / ("qz_export_window_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    folder_ = testfs::EnterOwnFolder("qz_export_window_");
   }
-  static void TearDownTestSuite() {
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder_);
-  }
+  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
   void SetUp() override {
     harness::ResetDialogs();
     opened_.clear();

@@ -1,10 +1,7 @@
 // SAVE and LOAD through the real window: everything saved comes back, the large-number question,
 // the file's name, the saved result lines, and files that are refused or cannot be written.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +19,7 @@
 #include "files/commands/parameters_controls.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -64,14 +62,9 @@ class Parameters : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     harness::Start();
-    folder_ = fs::temp_directory_path() / ("qz_parameters_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);  // "last_number.txt" of the generation runs goes here
+    folder_ = testfs::EnterOwnFolder("qz_parameters_");
   }
-  static void TearDownTestSuite() {
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder_);
-  }
+  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
 
   void SetUp() override {
     harness::ResetDialogs();
@@ -363,19 +356,16 @@ TEST_F(Parameters, AFailedWriteIsReportedAndKeepsTheOldFile) {
   Strings listed(600, std::string(100, 'x'));
   results::AppendMany(listed);
 
-  // The file size limit stops the write half-way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit original{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
-  rlimit small = original;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  harness::ResetDialogs();
-  harness::AnswerText(old.string());
-  harness::Answer(dlg::Answer::Yes);
-  harness::Answer(dlg::Answer::Ok);
-  harness::Click(ctl::kSaveParameters);
-  setrlimit(RLIMIT_FSIZE, &original);
+  {
+    // The file size limit stops the write half-way.
+    const testfs::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    harness::ResetDialogs();
+    harness::AnswerText(old.string());
+    harness::Answer(dlg::Answer::Yes);
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kSaveParameters);
+  }
 
   const std::string problem = "The parameters file could not be saved:\r" + old.string() +
                               "\r\rA file of that name was left as it was.";

@@ -1,7 +1,6 @@
 // Generation through the real window: both procedures, STOP, the report and its line data,
 // rebuilding listed numbers, the refusals, the segment view and Save NUMBER.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QTimer>
 
@@ -22,6 +21,7 @@
 #include "generate/generation_state.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -52,14 +52,9 @@ class Generation : public ::testing::Test {
   static void SetUpTestSuite() {
     harness::Start();
     // "last_number.txt" goes to the current folder: a folder of this test's own.
-    folder_ = fs::temp_directory_path() / ("qz_generation_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    folder_ = testfs::EnterOwnFolder("qz_generation_");
   }
-  static void TearDownTestSuite() {
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder_);
-  }
+  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
 
   void SetUp() override {
     harness::ResetDialogs();

@@ -1,15 +1,13 @@
 // Number text files: exact bytes, replacement through a temporary file, nothing lost on failure.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "files/number_file.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -54,14 +52,12 @@ TEST_F(NumberFile, FailureKeepsTheExistingFile) {
   // A write that fails half-way (the file size limit here) leaves the old file untouched.
   const fs::path p = dir_ / "keep.txt";
   ASSERT_TRUE(files::WriteNumberFile(p.string(), "123"));
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = files::WriteNumberFile(p.string(), std::string(100000, '5'));
-  setrlimit(RLIMIT_FSIZE, &old);
+  bool written = true;
+  {
+    const testfs::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok());
+    written = files::WriteNumberFile(p.string(), std::string(100000, '5'));
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(Read(p), "123");
   EXPECT_EQ(Entries(), 1u);
