@@ -19,6 +19,7 @@
 #include "files/commands/export_commands.h"
 #include "help/commands/help_commands.h"
 #include "files/commands/parameters_commands.h"
+#include "calc/commands/analysis_commands.h"
 
 namespace dispatch {
 namespace {
@@ -85,6 +86,8 @@ const std::unordered_map<int, Command>& Table() {
       {ctl::kMemClear, calc::ClearMemory},
       {ctl::kMemPlus, calc::AddToMemory},
       {ctl::kMemMinus, calc::SubtractFromMemory},
+      {ctl::kAnalyze, calc::AnalyzeDigits},
+      {ctl::kFact, calc::FactorizeNumber},
       // Files.
       {ctl::kSaveNumber, files::SaveNumberToFile},
       {ctl::kExportExcel, files::ExportToSpreadsheet},

@@ -13,6 +13,7 @@
 #include "app/startup_notes.h"
 #include "app/window_fonts.h"
 #include "app/window_style.h"
+#include "calc/analyze_digit_positions.h"
 #include "calc/calculator_setup.h"
 #include "engine/engine_setup.h"
 #include "generate/seeded_generator.h"
@@ -60,7 +61,8 @@ bool Run(const std::string& libraryFolder) {
   // 17. The small-prime product and table.
   engine::BuildSmallPrimeData();
   // 18. The runners keep no state between tasks.
-  // 19. The position tables of the analysis tools are allocated here.
+  // 19. The position tables of the analysis tools.
+  calc::AllocatePositionTables();
   // 20. The controls' initial states.
   g_window->ApplyStartStates();
   // 21. The start-up notes.

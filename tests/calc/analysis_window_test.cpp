@@ -1,0 +1,191 @@
+// Analyze and Fact through the real window: the dialogs, the report lines, the refusals, and that
+// neither command changes the number in memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/results_list.h"
+#include "app/shell_state.h"
+#include "calc/analysis_state.h"
+#include "engine/number_state.h"
+#include "platform/dialogs.h"
+#include "support/app_harness.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kSeparator(122, '-');
+const char* kNeedNumber = "You need to have a number stored in the program's memory.";
+
+class Analysis : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { harness::Start(); }
+  void SetUp() override {
+    harness::ResetDialogs();
+    results::Clear();
+    shell::LimitsTable[shell::kDigitsFactorization] = 30;
+  }
+  void TearDown() override {
+    shell::LimitsTable[shell::kDigitsFactorization] = 30;
+    harness::ResetDialogs();
+  }
+
+  static Lines Analyze(const std::string& number, const std::string& digit, const std::string& positions) {
+    engine::NumberInMemory = number;
+    results::Clear();
+    harness::ResetDialogs();
+    harness::AnswerText(digit);
+    harness::AnswerText(positions);
+    harness::Click(ctl::kAnalyze);
+    return harness::Lines();
+  }
+
+  // refused: the message box the command is expected to show, answered OK.
+  static Lines Fact(const std::string& number, bool refused = false) {
+    engine::NumberInMemory = number;
+    results::Clear();
+    harness::ResetDialogs();
+    if (refused) harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kFact);
+    return harness::Lines();
+  }
+
+  static void ExpectOneProblem(const std::string& text) {
+    ASSERT_EQ(harness::Seen().size(), 1u);
+    EXPECT_EQ(harness::Seen()[0].kind, dlg::Kind::Message);
+    EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
+    EXPECT_EQ(harness::Seen()[0].text, text);
+  }
+};
+
+TEST_F(Analysis, StartUpAllocatesThePositionTables) {
+  EXPECT_EQ(calc::FirstPositions.size(), 1001u);
+  EXPECT_EQ(calc::LastPositions.size(), 1001u);
+}
+
+TEST_F(Analysis, AnalyzeAsksForTheDigitAndThePositionsAndListsTheLine) {
+  const Lines lines = Analyze("1213", "1", "50");
+  ASSERT_EQ(harness::Seen().size(), 2u);
+  const dlg::Request& digit = harness::Seen()[0];
+  const dlg::Request& positions = harness::Seen()[1];
+  EXPECT_EQ(digit.kind, dlg::Kind::Input);
+  EXPECT_EQ(digit.caption, "Analyze digit positions");
+  EXPECT_EQ(digit.text, "Which digit to analyze? (0-9 or ALL):");
+  EXPECT_EQ(digit.start, "ALL");
+  EXPECT_EQ(positions.caption, "Analyze digit positions");
+  EXPECT_EQ(positions.text, "How many positions to show?\r(max 1000, 0 = use statistics result):");
+  EXPECT_EQ(positions.start, "50");
+
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Analyzing positions in 4 digits on first/last 50");
+  EXPECT_EQ(lines[1], "D1: 2 50.00000% F: 1 3  L: 4 2 ");
+  EXPECT_EQ(lines[2].rfind("Done in ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 2), " s") << lines[2];
+  EXPECT_EQ(lines[3], kSeparator);
+  EXPECT_EQ(engine::NumberInMemory, "1213");
+}
+
+TEST_F(Analysis, AnalyzeAllListsTenDigitsAndOddAnswersFollowTheirValue) {
+  Lines lines = Analyze("1213", "aLl", "50");
+  ASSERT_EQ(lines.size(), 13u);
+  for (int d = 0; d <= 9; ++d) {
+    const std::string head = std::string("D") + static_cast<char>('0' + d) + ": ";
+    EXPECT_EQ(lines[1 + d].substr(0, 4), head) << lines[1 + d];
+  }
+  EXPECT_EQ(lines[1], "D0: 0 0.00000% F:  L: ");
+  EXPECT_EQ(lines[4], "D3: 1 25.00000% F: 4  L: 1 ");
+
+  lines = Analyze("1213", "12", "50");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "D12: 0 0.00000% F:  L: ");
+
+  // P "abc" reads as 0, which uses the full 1000 positions; the header repeats what was typed.
+  lines = Analyze(std::string(1500, '5'), "5", "abc");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Analyzing positions in 1500 digits on first/last abc");
+  EXPECT_EQ(lines[1].substr(0, 31), "D5: 1500 100.00000% F: 1 2 3 4 ");
+  EXPECT_EQ(lines[1].substr(lines[1].find(" L: "), 16), " L: 1000 999 998");
+}
+
+TEST_F(Analysis, AnalyzeDoesNothingWhenADialogIsCancelledAndRefusesAnEmptyMemory) {
+  EXPECT_TRUE(Analyze("1213", "", "").empty());
+  EXPECT_EQ(harness::Seen().size(), 1u);  // the second question is never asked
+  EXPECT_TRUE(Analyze("1213", "1", "").empty());
+  EXPECT_EQ(harness::Seen().size(), 2u);
+
+  engine::NumberInMemory = "";
+  harness::ResetDialogs();
+  harness::Answer(dlg::Answer::Ok);
+  harness::Click(ctl::kAnalyze);
+  EXPECT_TRUE(harness::Lines().empty());
+  ExpectOneProblem(kNeedNumber);
+}
+
+TEST_F(Analysis, AnalyzeKeepsTheStartUpNotes) {
+  engine::NumberInMemory.assign(1, '7');
+  results::Clear();
+  results::Append("");
+  results::Append("  N O T E S  ");
+  harness::AnswerText("7");
+  harness::AnswerText("1");
+  harness::Click(ctl::kAnalyze);
+  const Lines lines = harness::Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "  N O T E S  ");
+  EXPECT_EQ(lines[3], "D7: 1 100.00000% F: 1  L: 1 ");
+}
+
+TEST_F(Analysis, FactListsThePrimeFactorsOfTheNumberInMemory) {
+  struct Case {
+    std::string number, factors;
+  } cases[] = {
+      {"12", "2 2 3"},
+      {"97", "97"},
+      {"1", ""},
+      {"0", ""},
+      {"-12", ""},
+      {"2305843009213693951", "2305843009213693951"},
+      {"4611686018427387902", "2 2305843009213693951"},
+      // 30 digits, the longest the default accepts: two 15-digit primes.
+      {"720000000000030500000000000323", "800000000000017 900000000000019"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const Lines lines = Fact(c.number);
+    EXPECT_TRUE(harness::Seen().empty());
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string head = "Factorization of " + c.number + " in ";
+    EXPECT_EQ(lines[0].substr(0, head.size()), head);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 2), " s");
+    EXPECT_EQ(lines[1], c.factors);
+    EXPECT_EQ(lines[2], kSeparator);
+    EXPECT_EQ(engine::NumberInMemory, c.number);
+  }
+}
+
+TEST_F(Analysis, FactRefusesLongNumbersAndAnEmptyMemory) {
+  EXPECT_TRUE(Fact(std::string(31, '1'), true).empty());
+  ExpectOneProblem("Factorization only for numbers up to 30 digits!");
+
+  EXPECT_TRUE(Fact("", true).empty());
+  ExpectOneProblem(kNeedNumber);
+
+  // Text that is not a decimal number (Reverse of -12 leaves "21-") is refused, not factored as 0.
+  EXPECT_TRUE(Fact("21-", true).empty());
+  ASSERT_EQ(harness::Seen().size(), 1u);
+  EXPECT_EQ(harness::Seen()[0].text.rfind("The number in memory is not a valid decimal number: ", 0), 0u)
+      << harness::Seen()[0].text;
+  EXPECT_EQ(engine::NumberInMemory, "21-");
+
+  // A longer limit lets the 31 ones through, factored in full.
+  shell::LimitsTable[shell::kDigitsFactorization] = 31;
+  const Lines lines = Fact(std::string(31, '1'));
+  EXPECT_TRUE(harness::Seen().empty());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "2791 6943319 57336415063790604359");
+}
+
+}  // namespace

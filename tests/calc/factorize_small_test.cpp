@@ -1,0 +1,130 @@
+// The complete factorisation against a naive reference and on the numbers trial division alone cannot finish.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/factorize_small.h"
+#include "engine/bigint.h"
+
+namespace {
+
+using calc::FactorizeSmall;
+using calc::FactorLine;
+
+const std::atomic<bool> kNoStop{false};
+
+std::string Factor(const std::string& digits) {
+  BigInt x;
+  BigIntFromDigits(x, digits);
+  const calc::Factorization f = FactorizeSmall(x, kNoStop);
+  EXPECT_EQ(f.unfactored, "") << digits;
+  return FactorLine(f);
+}
+
+void AddWord(std::string& line, const std::string& word) {
+  if (!line.empty()) line += ' ';
+  line += word;
+}
+
+// Trial division by every integer from 2 up: the reference for small values.
+std::string NaiveFactors(uint64_t n) {
+  std::string line;
+  for (uint64_t a = 2; n > 1 && a <= n / a; ++a)
+    for (; n % a == 0; n /= a) AddWord(line, std::to_string(a));
+  if (n > 1) AddWord(line, std::to_string(n));
+  return line;
+}
+
+std::string NextPrime(const std::string& from) {
+  BigInt p;
+  BigIntFromDigits(p, from);
+  mpz_nextprime(p.get(), p.get());
+  return BigIntToDigits(p);
+}
+
+std::string Product(const std::vector<std::string>& factors) {
+  BigInt x, f;
+  mpz_set_ui(x.get(), 1);
+  for (const std::string& d : factors) {
+    BigIntFromDigits(f, d);
+    mpz_mul(x.get(), x.get(), f.get());
+  }
+  return BigIntToDigits(x);
+}
+
+std::string Join(const std::vector<std::string>& factors) {
+  std::string line;
+  for (const std::string& d : factors) AddWord(line, d);
+  return line;
+}
+
+TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
+  struct Case {
+    std::string number, line;
+  } cases[] = {
+      {"12", "2 2 3"},
+      {"97", "97"},
+      {"1", ""},
+      {"0", ""},
+      {"-12", ""},
+      {"2", "2"},
+      {"65536", "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2"},
+      // 2^61 - 1 and twice it: beyond any trial division.
+      {"2305843009213693951", "2305843009213693951"},
+      {"4611686018427387902", "2 2305843009213693951"},
+      // The largest prime below 2^64, squared: above 2^127, a perfect power found without rho.
+      {"340282366920938461286658806734041124249", "18446744073709551557 18446744073709551557"},
+      // 10^30 - 1 = 3^3 * 7 * 11 * 13 * 31 * 37 * 41 * 211 * 241 * 271 * 2161 * 9091 * 2906161.
+      {"999999999999999999999999999999", "3 3 3 7 11 13 31 37 41 211 241 271 2161 9091 2906161"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Factor(c.number), c.line);
+  }
+}
+
+TEST(FactorizeSmall, MatchesNaiveTrialDivision) {
+  for (uint64_t n = 0; n <= 5000; ++n) ASSERT_EQ(Factor(std::to_string(n)), NaiveFactors(n)) << n;
+  // Products of primes above the trial divisors, so the rho search does the splitting.
+  std::mt19937_64 rng(1959);
+  for (int i = 0; i < 40; ++i) {
+    const uint64_t p = std::stoull(NextPrime(std::to_string(70000 + rng() % 900000)));
+    const uint64_t q = std::stoull(NextPrime(std::to_string(70000 + rng() % 900000)));
+    const uint64_t r = 1 + rng() % 200;
+    const uint64_t n = p * q * r;
+    ASSERT_EQ(Factor(std::to_string(n)), NaiveFactors(n)) << n;
+  }
+}
+
+TEST(FactorizeSmall, SplitsProductsOfLargePrimes) {
+  const std::string p15a = NextPrime("900000000000000"), p15b = NextPrime("800000000000000");
+  const std::string p10 = NextPrime("3000000000"), p20 = NextPrime("12345678901234567890");
+  const std::vector<std::vector<std::string>> cases = {
+      {p15b, p15a},                 // a 30-digit semiprime of two 15-digit primes
+      {p15b, p15b},                 // a 15-digit prime squared
+      {p10, p10, p10, p15b},        // a cube times a prime
+      {"2", "3", p10, p20},         // small factors, then two large ones
+      {p10, p15a, p20},             // 45 digits, above 2^127 until the first split
+  };
+  for (const std::vector<std::string>& factors : cases) {
+    const std::string number = Product(factors);
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Factor(number), Join(factors));
+  }
+}
+
+TEST(FactorizeSmall, RaisedStopLeavesTheCompositePartUnfactored) {
+  const std::string p = NextPrime("900000000000000"), q = NextPrime("800000000000000");
+  BigInt x;
+  BigIntFromDigits(x, Product({"2", "2", p, q}));
+  const std::atomic<bool> stop{true};
+  const calc::Factorization f = FactorizeSmall(x, stop);
+  EXPECT_EQ(FactorLine(f), "2 2");
+  EXPECT_EQ(f.unfactored, Product({p, q}));
+}
+
+}  // namespace
