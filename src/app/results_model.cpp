@@ -91,7 +91,8 @@ void ResultsView::Notify() {
 
 void ResultsView::mouseReleaseEvent(QMouseEvent* event) {
   QListView::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) Notify();
+  // Any button selects the line it presses (a right click too), so every click runs the list's rule.
+  if (indexAt(event->position().toPoint()).isValid()) Notify();
 }
 
 void ResultsView::mouseDoubleClickEvent(QMouseEvent* event) {

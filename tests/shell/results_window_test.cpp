@@ -98,6 +98,23 @@ TEST_F(ResultsWindow, ClickingALineOffersTheRebuildOnlyForAQualifyingLine) {
   ctl::SetEnabled(ctl::kRetrieve, false);
 }
 
+TEST_F(ResultsWindow, ARightClickRunsTheSameRuleAsALeftClick) {
+  const std::string number = "Number >>> 80652541151126017361";
+  Fill({{"x", 0}, {"20 digits in 0.1 s", 20}, {number, 24}, {"a plain line", 0}});
+  harness::ClickLine(2);
+  ASSERT_TRUE(ctl::Enabled(ctl::kRetrieve));
+  // The line under the pointer becomes the current one, and the rebuild follows it.
+  harness::RightClickLine(3);
+  EXPECT_EQ(results::Selected(), 3);
+  EXPECT_FALSE(ctl::Enabled(ctl::kRetrieve));
+  shell::SelectedSeed = -1;
+  harness::RightClickLine(2);
+  EXPECT_EQ(results::Selected(), 2);
+  EXPECT_TRUE(ctl::Enabled(ctl::kRetrieve));
+  EXPECT_EQ(shell::SelectedSeed, 24);
+  ctl::SetEnabled(ctl::kRetrieve, false);
+}
+
 TEST_F(ResultsWindow, CopyAllPutsEveryLineWithCRLFOnTheClipboard) {
   // Lines far longer than the list paints must reach the clipboard whole.
   const std::string digits(200000, '7');

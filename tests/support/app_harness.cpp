@@ -112,7 +112,9 @@ void Choose(int id, int index) {
   ProcessEvents();
 }
 
-void ClickLine(int64_t line) {
+namespace {
+
+void ClickLineWith(int64_t line, Qt::MouseButton button) {
   auto* view = qobject_cast<QAbstractItemView*>(Control(ctl::kResults));
   if (!view) return;
   const QModelIndex index = view->model()->index(static_cast<int>(line), 0);
@@ -122,9 +124,15 @@ void ClickLine(int64_t line) {
   }
   view->scrollTo(index);
   ProcessEvents();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+  QTest::mouseClick(view->viewport(), button, Qt::NoModifier, view->visualRect(index).center());
   ProcessEvents();
 }
+
+}  // namespace
+
+void ClickLine(int64_t line) { ClickLineWith(line, Qt::LeftButton); }
+
+void RightClickLine(int64_t line) { ClickLineWith(line, Qt::RightButton); }
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;

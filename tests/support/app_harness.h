@@ -23,8 +23,9 @@ void Click(int id);
 void Type(int id, std::string_view text);
 // Chooses a drop-down item as a user does: opens the list, moves to the item, presses Enter.
 void Choose(int id, int index);
-// A real click on a line of the results list.
+// A real click on a line of the results list (the left button, or the right one).
 void ClickLine(int64_t line);
+void RightClickLine(int64_t line);
 // The results list's texts.
 std::vector<std::string> Lines();
 
