@@ -1,6 +1,7 @@
 // The digit scan and the rows of the statistics table.
 #include "generate/digit_statistics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/number_text.h"
@@ -8,9 +9,12 @@
 namespace gen {
 
 Segment LimitSegment(Segment requested, int64_t length) {
-  Segment s = requested;
-  if (s.start < 1) s.start = 1;
-  if (s.end > length) s.end = length;
+  if (length < 1) return {1, 0};
+  const Segment s{std::clamp<int64_t>(requested.start, 1, length), std::clamp<int64_t>(requested.end, 1, length)};
+  // A start beyond the end stays empty where limiting makes both ends meet: both beyond the number
+  // give the empty stretch after its last digit, an end of 0 the one before its first.
+  if (requested.start > requested.end && s.start <= s.end)
+    return requested.end < 1 ? Segment{1, 0} : Segment{length + 1, length};
   return s;
 }
 

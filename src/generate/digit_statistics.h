@@ -23,9 +23,9 @@ struct Segment {
   int64_t end;    // u
 };
 
-// A segment limited to the number: the start is raised to 1 and the end lowered to the length,
-// so no position outside 1..length is ever read. A segment that is empty after that (start above
-// end) stays empty.
+// A segment limited to the number before any arithmetic on it: both ends are brought into
+// 1..length, so no position outside the number is ever read and u - s + 1 cannot overflow. A start
+// beyond the end stays an empty segment (for both ends beyond the number: length + 1 .. length).
 Segment LimitSegment(Segment requested, int64_t length);
 
 // Scans positions s..u (forward) or u..s (backward) of number, limited as LimitSegment does; n is

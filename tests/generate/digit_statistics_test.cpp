@@ -1,6 +1,7 @@
 // The digit scan and its table rows.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "generate/digit_statistics.h"
@@ -78,9 +79,18 @@ TEST(DigitStatistics, AgreesWithNaiveScan) {
 }
 
 TEST(DigitStatistics, SegmentsOutsideTheNumber) {
-  // Start 0 and an end beyond the number are limited to positions 1..L.
-  EXPECT_EQ(gen::LimitSegment({0, 9}, 4).start, 1);
-  EXPECT_EQ(gen::LimitSegment({0, 9}, 4).end, 4);
+  // Both ends are limited to positions 1..L; a start beyond the end stays empty.
+  constexpr int64_t kHuge = std::numeric_limits<int64_t>::max();
+  struct Limited {
+    Segment requested, limited;
+  };
+  for (const Limited& c : {Limited{{0, 9}, {1, 4}}, Limited{{9000, 20000}, {4, 4}}, Limited{{kHuge, kHuge}, {4, 4}},
+                           Limited{{2, kHuge}, {2, 4}}, Limited{{0, 0}, {1, 1}}, Limited{{3, 1}, {3, 1}},
+                           Limited{{kHuge, 9}, {5, 4}}, Limited{{5, 4}, {5, 4}}, Limited{{1, 0}, {1, 0}}}) {
+    const Segment got = gen::LimitSegment(c.requested, 4);
+    EXPECT_EQ(got.start, c.limited.start) << c.requested.start << ".." << c.requested.end;
+    EXPECT_EQ(got.end, c.limited.end) << c.requested.start << ".." << c.requested.end;
+  }
   const gen::DigitTables t = gen::ScanDigits(std::string_view("1121xxxx", 4), {0, 9}, ScanDirection::kForward);
   EXPECT_EQ(t.count[1], 3);
   EXPECT_EQ(t.count[2], 1);
@@ -90,7 +100,7 @@ TEST(DigitStatistics, SegmentsOutsideTheNumber) {
     Segment s;
     int64_t n;
   };
-  for (const Case& c : {Case{{5, 4}, 0}, Case{{3, 1}, -1}, Case{{9000, 20000}, 4 - 9000 + 1}}) {
+  for (const Case& c : {Case{{5, 4}, 0}, Case{{3, 1}, -1}, Case{{kHuge, 9}, 0}}) {
     const Segment lim = gen::LimitSegment(c.s, 4);
     const gen::DigitTables e = gen::ScanDigits("1121", c.s, ScanDirection::kBackward);
     for (int d = 0; d < 10; ++d) {

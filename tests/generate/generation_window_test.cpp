@@ -539,6 +539,18 @@ TEST_F(Generation, DigitStatisticsOfTheChosenSegment) {
   EXPECT_EQ(lines[2], "Segment analyzed from digit 1 to 4 (4)");
   EXPECT_EQ(lines[5], "  1                 3         0         0         0");
 
+  // Fields far beyond any number are limited before any arithmetic: the last digit alone.
+  engine::NumberInMemory = "1234567890";
+  ctl::SetText(ctl::kSegmentStart, "99999999999999999999");
+  ctl::SetText(ctl::kSegmentEnd, "99999999999999999999");
+  results::Clear();
+  harness::Click(ctl::kDigitStatistics);
+  lines = harness::Lines();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "Segment analyzed from digit 10 to 10 (1)");
+  EXPECT_EQ(lines[4], "  0                 1         9         1         0");
+  EXPECT_EQ(lines[5], "  1                 0        10         1         0");
+
   // No number: nothing happens.
   engine::NumberInMemory.clear();
   results::Clear();
