@@ -1,19 +1,18 @@
 // One read into one buffer and one filtering pass over it.
 #include "files/digit_file_reader.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
-#include <system_error>
 
 #include "engine/number_text.h"
 
 namespace files {
 namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 size_t KeepDigitBytes(char* data, size_t size) {
   size_t kept = 0;
@@ -25,26 +24,59 @@ size_t KeepDigitBytes(char* data, size_t size) {
   return kept;
 }
 
+// Closes the file however the read ends.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads size bytes into data; false (errno set) on a failure, or when the file ends early.
+bool ReadAll(int fd, char* data, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = 0;
+      return false;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 DigitFileRead ReadDigitBytes(DigitString& digits, const std::string& path, int64_t maxBytes,
                              const std::function<void()>& pause) {
   DigitFileRead result;
-  const std::filesystem::path file = PathOf(path);
-  std::error_code error;
-  // A folder or a device is no number file, even where the system lets it be opened.
-  if (!std::filesystem::is_regular_file(file, error)) return result;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return result;
-
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (length < 0 || !in) {
-    result.status = ReadStatus::kReadFailed;
+  // Opened without waiting (a pipe would wait for a writer) and checked before any read.
+  const OpenFile file(path);
+  if (file.fd() < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) result.reason = std::strerror(errno);
     return result;
   }
-  result.fileBytes = static_cast<int64_t>(length);
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0) {
+    result.reason = std::strerror(errno);
+    return result;
+  }
+  // A folder or a device is no number file, even where the system lets it be opened.
+  if (!S_ISREG(info.st_mode)) {
+    result.reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    return result;
+  }
+  result.fileBytes = static_cast<int64_t>(info.st_size);
   if (result.fileBytes > maxBytes) {
     result.status = ReadStatus::kTooLarge;
     return result;
@@ -58,15 +90,17 @@ DigitFileRead ReadDigitBytes(DigitString& digits, const std::string& path, int64
     return result;
   }
   if (pause) pause();
-  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  const auto got = static_cast<size_t>(in.gcount());
-  if (in.bad() || got != buffer.size()) {
+  if (!ReadAll(file.fd(), buffer.data(), buffer.size())) {
     result.status = ReadStatus::kReadFailed;
+    if (errno != 0) result.reason = std::strerror(errno);
     return result;
   }
-  in.close();
 
   buffer.resize(KeepDigitBytes(buffer.data(), buffer.size()));
+  if (buffer.empty()) {
+    result.status = ReadStatus::kNoDigits;
+    return result;
+  }
   // Mostly non-digit files (UTF-16 text) give back the space they no longer need.
   if (buffer.size() < buffer.capacity() / 2) buffer.shrink_to_fit();
   if (pause) pause();
@@ -75,7 +109,9 @@ DigitFileRead ReadDigitBytes(DigitString& digits, const std::string& path, int64
   return result;
 }
 
-std::string ReadProblemText(const DigitFileRead& read, const std::string& path, int64_t maxBytes) {
+namespace {
+
+std::string MainText(const DigitFileRead& read, const std::string& path, int64_t maxBytes) {
   switch (read.status) {
     case ReadStatus::kRead:
       return {};
@@ -90,8 +126,17 @@ std::string ReadProblemText(const DigitFileRead& read, const std::string& path, 
              engine::GroupThousands(read.fileBytes) + " bytes.";
     case ReadStatus::kReadFailed:
       return "The file could not be read: " + path;
+    case ReadStatus::kNoDigits:
+      return "The file holds no digits: " + path;
   }
   return {};
+}
+
+}  // namespace
+
+std::string ReadProblemText(const DigitFileRead& read, const std::string& path, int64_t maxBytes) {
+  const std::string text = MainText(read, path, maxBytes);
+  return read.reason.empty() ? text : text + "\r" + read.reason;
 }
 
 }  // namespace files

@@ -19,6 +19,7 @@ inline constexpr const char* kApproved = "Approved";
 inline constexpr const char* kDefinitelyNotPrime = "Definitely not a prime number";
 inline constexpr const char* kAttention = "Attention!";
 inline constexpr const char* kProblem = "Problem!";
+inline constexpr const char* kClipboardWithoutDigits = "The clipboard holds no digits.";
 inline constexpr const char* kOpenFileTitle = "Locate the file with the number";
 inline constexpr const char* kOpenFileFilter = "File TXT (*.txt)|*.txt";
 

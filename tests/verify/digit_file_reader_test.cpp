@@ -1,5 +1,7 @@
 // Reading number text files: what is kept, what is dropped, and every way a read can fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,8 +48,6 @@ TEST_F(DigitFileReader, KeepsEveryDigitByteAndDropsTheRest) {
       {"space", "12 345", "12345"},
       {"comma", "1,234", "1234"},
       {"leading zeros", "0012", "0012"},
-      {"empty", "", ""},
-      {"letters only", "abc\r\n", ""},
   };
   for (const Case& c : cases) {
     DigitString digits = "untouched";
@@ -60,15 +60,34 @@ TEST_F(DigitFileReader, KeepsEveryDigitByteAndDropsTheRest) {
   }
 }
 
-TEST_F(DigitFileReader, MissingFileOrFolderLeavesTheDigitsAlone) {
+TEST_F(DigitFileReader, WhatCannotBeReadLeavesTheDigitsAloneAndSaysWhy) {
   const std::string folder = Utf8(dir_);
   const std::string missing = Utf8(dir_ / "missing.txt");
-  for (const std::string& path : {missing, folder}) {
+  const std::string pipe = Utf8(dir_ / "pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string locked = Write("locked.txt", "123");
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    std::string path;
+    files::ReadStatus status;
+    std::string message;
+  } cases[] = {
+      {missing, files::ReadStatus::kNotFound, "File not found: " + missing},
+      {folder, files::ReadStatus::kNotFound, "File not found: " + folder + "\rIs a directory"},
+      {pipe, files::ReadStatus::kNotFound, "File not found: " + pipe + "\rNot a regular file"},
+      {locked, files::ReadStatus::kNotFound, "File not found: " + locked + "\rPermission denied"},
+      {Write("empty.txt", ""), files::ReadStatus::kNoDigits, "The file holds no digits: " + Utf8(dir_ / "empty.txt")},
+      {Write("letters.txt", "abc\r\n"), files::ReadStatus::kNoDigits,
+       "The file holds no digits: " + Utf8(dir_ / "letters.txt")},
+  };
+  for (const Case& c : cases) {
+    // Permissions do not hold the superuser back.
+    if (c.path == locked && ::geteuid() == 0) continue;
     DigitString digits = "42";
-    const files::DigitFileRead read = files::ReadDigitBytes(digits, path);
-    EXPECT_EQ(read.status, files::ReadStatus::kNotFound) << path;
+    const files::DigitFileRead read = files::ReadDigitBytes(digits, c.path);
+    EXPECT_EQ(read.status, c.status) << c.path;
     EXPECT_EQ(digits, "42");
-    EXPECT_EQ(files::ReadProblemText(read, path, files::kMaxDigitFileBytes), "File not found: " + path);
+    EXPECT_EQ(files::ReadProblemText(read, c.path, files::kMaxDigitFileBytes), c.message);
   }
 }
 

@@ -1,6 +1,7 @@
 // The verification commands through the real window: the entry points, the two test paths, the
 // report, the "Your Number" field and digit files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <gmp.h>
 
 #include <QTimer>
@@ -337,12 +338,26 @@ TEST_F(Verification, VerifiedNumberNeverOffersItsRebuild) {
   EXPECT_EQ(numberLines, 3);
 }
 
-TEST_F(Verification, ClipboardWithoutDigitsEmptiesTheNumberOnly) {
-  ShowStartupNotes();
-  engine::NumberInMemory = "97";
-  VerifyClipboard("no digits - at all");
-  EXPECT_EQ(engine::NumberInMemory, "");
-  EXPECT_TRUE(harness::Lines().empty());
+TEST_F(Verification, ClipboardWithoutDigitsKeepsTheNumberAndSaysWhy) {
+  // The text of an image or of words reads without digits: the number and its display stay.
+  for (const char* clipboard : {"no digits - at all", ""}) {
+    SCOPED_TRACE(clipboard);
+    harness::ResetDialogs();
+    ShowStartupNotes();
+    CheckField("97");
+    results::Clear();
+    clip::SetText(clipboard);
+    harness::Answer(dlg::Answer::Yes);
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kVerifyClipboard);
+    ASSERT_EQ(harness::Seen().size(), 2u);
+    EXPECT_EQ(harness::Seen()[1].caption, "Problem!");
+    EXPECT_EQ(harness::Seen()[1].text, "The clipboard holds no digits.");
+    EXPECT_EQ(engine::NumberInMemory, "97");
+    EXPECT_EQ(engine::DigitCount, 2);
+    EXPECT_EQ(ctl::Text(ctl::kNumberDisplay), "97");
+    EXPECT_TRUE(harness::Lines().empty());
+  }
 
   // Answering No changes nothing, not even the notes.
   ShowStartupNotes();
@@ -427,30 +442,26 @@ TEST_F(Verification, FileDigitsAreVerified) {
   TearDownFiles();
 }
 
-TEST_F(Verification, FileWithoutDigitsOrMissingAddsNoLine) {
-  // A file without digits empties the number and its count; nothing is verified, then or later.
+TEST_F(Verification, FileWithoutDigitsOrUnreadableAddsNoLine) {
+  // A file that cannot be read or holds no digit is refused with a message; the number, its count
+  // and its display stay. A file above the size bound (sparse: it takes no room on disk) is refused
+  // before anything is read, and a pipe is never waited on.
   const std::string letters = WriteFile("letters.txt", "no digits\r\n");
-  ShowStartupNotes();
-  engine::NumberInMemory = "97";
-  engine::DigitCount = 2;
-  VerifyFile(letters);
-  EXPECT_EQ(engine::NumberInMemory, "");
-  EXPECT_EQ(engine::DigitCount, 0);
-  EXPECT_TRUE(harness::Lines().empty());
-  EXPECT_EQ(harness::Seen().size(), 2u);
-  EXPECT_TRUE(ctl::Enabled(ctl::kCheck));
-  harness::Click(ctl::kIsPrime);
-  EXPECT_TRUE(harness::Lines().empty());
-
-  // A file that cannot be read is refused with a message; the number and its count stay. A file
-  // above the size bound (sparse: it takes no room on disk) is refused before anything is read.
+  const std::string empty = WriteFile("empty.txt", "");
   const std::string missing = (fs::temp_directory_path() / "qz_verify_missing.txt").string();
   fs::remove(missing);
   const std::string huge = WriteFile("huge.txt", "");
   fs::resize_file(huge, files::kMaxDigitFileBytes + 1);
+  const std::string pipe = (fs::temp_directory_path() / "qz_verify_pipe.txt").string();
+  fs::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  files_.push_back(pipe);
   struct Case {
     std::string path, message;
   } cases[] = {
+      {letters, "The file holds no digits: " + letters},
+      {empty, "The file holds no digits: " + empty},
+      {pipe, "File not found: " + pipe + "\rNot a regular file"},
       {missing, "File not found: " + missing},
       {huge, "The file is too large to be read: " + huge + "\r\rIt holds " +
                  engine::GroupThousands(files::kMaxDigitFileBytes + 1) + " bytes; at most " +
@@ -459,8 +470,8 @@ TEST_F(Verification, FileWithoutDigitsOrMissingAddsNoLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     harness::ResetDialogs();
-    engine::NumberInMemory = "97";
-    engine::DigitCount = 2;
+    CheckField("97");
+    results::Clear();
     harness::Answer(dlg::Answer::Yes);
     harness::AnswerText(c.path);
     harness::Answer(dlg::Answer::Ok);
@@ -470,6 +481,7 @@ TEST_F(Verification, FileWithoutDigitsOrMissingAddsNoLine) {
     EXPECT_EQ(harness::Seen()[2].text, c.message);
     EXPECT_EQ(engine::NumberInMemory, "97");
     EXPECT_EQ(engine::DigitCount, 2);
+    EXPECT_EQ(ctl::Text(ctl::kNumberDisplay), "97");
     EXPECT_TRUE(harness::Lines().empty());
     EXPECT_TRUE(ctl::Enabled(ctl::kCheck));
   }

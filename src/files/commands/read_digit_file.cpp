@@ -15,7 +15,7 @@ int64_t ReadDigitFile(const std::string& path) {
     dlg::Message("Problem!", ReadProblemText(read, path, kMaxDigitFileBytes), dlg::Buttons::Ok);
     return 0;
   }
-  // The count goes with the number: a file without digits leaves no count of the number it replaced.
+  // The count goes with the number it read.
   engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
   return engine::DigitCount;
 }

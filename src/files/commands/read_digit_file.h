@@ -7,9 +7,8 @@
 namespace files {
 
 // Makes the number in memory (and the digit count) from the digits of the file at path and returns
-// their count (0 when the file holds no digit: the number in memory is then empty). A file that
-// cannot be read (missing, too large, no memory for it) is reported in a "Problem!" message, returns
-// 0 and leaves the number in memory unchanged.
+// their count. A file that cannot be read (missing, unreadable, too large, no memory for it) or holds
+// no digit is reported in a "Problem!" message, returns 0 and leaves the number in memory unchanged.
 int64_t ReadDigitFile(const std::string& path);
 
 }  // namespace files

@@ -39,9 +39,9 @@ void AnalyseNumberInMemory() {
   VerifyNumber(x);
 }
 
-void TakeDigitsAndAnalyse(std::string text) {
-  engine::DigitCount = KeepDigits(text);
-  engine::NumberInMemory = std::move(text);
+void TakeDigitsAndAnalyse(std::string digits, int64_t count) {
+  engine::DigitCount = count;
+  engine::NumberInMemory = std::move(digits);
   AnalyseNumberInMemory();
 }
 
@@ -51,7 +51,8 @@ void CheckYourNumber() {
   std::string text = ctl::Text(ctl::kYourNumber);
   results::ClearNotesIfShown();
   if (text.empty()) return;
-  TakeDigitsAndAnalyse(std::move(text));
+  const int64_t count = KeepDigits(text);
+  TakeDigitsAndAnalyse(std::move(text), count);
 }
 
 void VerifyNumberInMemory() {
@@ -62,7 +63,14 @@ void VerifyNumberInMemory() {
 void VerifyClipboardNumber() {
   if (dlg::Message(kAttention, ClipboardQuestion(), dlg::Buttons::YesNo) != dlg::Answer::Yes) return;
   results::ClearNotesIfShown();
-  TakeDigitsAndAnalyse(clip::Text());
+  std::string text = clip::Text();
+  const int64_t count = KeepDigits(text);
+  // Nothing to verify keeps the number in memory and its display as they were.
+  if (count == 0) {
+    dlg::Message(kProblem, kClipboardWithoutDigits, dlg::Buttons::Ok);
+    return;
+  }
+  TakeDigitsAndAnalyse(std::move(text), count);
 }
 
 void VerifyFileNumber() {
