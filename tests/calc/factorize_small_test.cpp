@@ -78,6 +78,8 @@ TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
       {"4611686018427387902", "2 2305843009213693951"},
       // The largest prime below 2^64, squared: above 2^127, a perfect power found without rho.
       {"340282366920938461286658806734041124249", "18446744073709551557 18446744073709551557"},
+      // 37 digits, two primes of 18 and 19 digits: below 2^127, the elliptic-curve search's range.
+      {"7850637290463528559874318222104135543", "896031015877463611 8761568686074522613"},
       // 10^30 - 1 = 3^3 * 7 * 11 * 13 * 31 * 37 * 41 * 211 * 241 * 271 * 2161 * 9091 * 2906161.
       {"999999999999999999999999999999", "3 3 3 7 11 13 31 37 41 211 241 271 2161 9091 2906161"},
   };
