@@ -45,9 +45,16 @@ void DigitField::PasteDigits(const QString& text) {
   insert(digits.left(room));
 }
 
+void DigitField::PasteClipboard() {
+  if (pasteCommand)
+    pasteCommand();
+  else
+    PasteDigits(QGuiApplication::clipboard()->text());
+}
+
 void DigitField::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::Paste) {
-    PasteDigits(QGuiApplication::clipboard()->text());
+    PasteClipboard();
     event->accept();
     return;
   }
@@ -59,8 +66,7 @@ void DigitField::contextMenuEvent(QContextMenuEvent* event) {
   for (QAction* action : menu->actions()) {
     if (action->objectName() == QLatin1String("edit-paste")) {
       action->disconnect();
-      connect(action, &QAction::triggered, this,
-              [this] { PasteDigits(QGuiApplication::clipboard()->text()); });
+      connect(action, &QAction::triggered, this, [this] { PasteClipboard(); });
     }
   }
   menu->exec(event->globalPos());

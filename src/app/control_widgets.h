@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QValidator>
+#include <functional>
 
 namespace ui {
 
@@ -18,16 +19,21 @@ class DigitsOnly : public QValidator {
 
 // A digits-only field. A paste (keystroke, context menu, middle click) keeps the pasted text's
 // digits and then as many of them as still fit the field's length limit, so separators in the
-// pasted text never use up room.
+// pasted text never use up room. A field with a Paste button of its own runs that button's command
+// for a keystroke or menu paste instead.
 class DigitField : public QLineEdit {
  public:
   DigitField(const QString& text, QWidget* parent);
   void PasteDigits(const QString& text);
+  std::function<void()> pasteCommand;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void PasteClipboard();
 };
 
 // A text that acts as a link: a hand pointer over it, its text colour, and a hover colour.

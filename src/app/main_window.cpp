@@ -29,6 +29,19 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QColor Colour(uint32_t rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 
+// The number fields' own Paste buttons: a keyboard or menu paste into the field runs that button's
+// command, so both refuse a number above the Operating number limit in the same words.
+int PasteButtonOf(int field) {
+  switch (field) {
+    case ctl::kYourNumber:
+      return ctl::kYourPaste;
+    case ctl::kOperand:
+      return ctl::kOperandPaste;
+    default:
+      return -1;
+  }
+}
+
 void OnClick(QAbstractButton* b, int id) {
   QObject::connect(b, &QAbstractButton::clicked, b, [id] { dispatch::ControlEvent(id); });
 }
@@ -67,8 +80,15 @@ QWidget* Create(const ControlRow& c, QWidget* parent) {
     case Kind::Field:
     case Kind::DigitField:
     case Kind::ReadOnlyField: {
-      auto* e = c.kind == Kind::DigitField ? new DigitField(Q(c.text), parent)
-                                           : new QLineEdit(Q(c.text), parent);
+      QLineEdit* e;
+      if (c.kind == Kind::DigitField) {
+        auto* d = new DigitField(Q(c.text), parent);
+        if (const int button = PasteButtonOf(c.id); button >= 0)
+          d->pasteCommand = [button] { dispatch::ControlEvent(button); };
+        e = d;
+      } else {
+        e = new QLineEdit(Q(c.text), parent);
+      }
       if (c.kind == Kind::ReadOnlyField) e->setReadOnly(true);
       if (c.flags & kMax10000) e->setMaxLength(10000);
       return e;

@@ -10,6 +10,7 @@
 #include "app/control_registry.h"
 #include "app/control_widgets.h"
 #include "app/controls.h"
+#include "app/shell_state.h"
 #include "platform/clipboard.h"
 #include "support/app_harness.h"
 
@@ -52,7 +53,7 @@ TEST_F(WindowInput, APasteKeepsItsDigitsAndDropsTheRest) {
       {"55", "no digits", "55"},
   };
   for (const auto& c : cases) {
-    for (int id : {ctl::kTotalDigits, ctl::kYourNumber, ctl::kOperand}) {
+    for (int id : {ctl::kTotalDigits, ctl::kSegmentStart}) {
       ctl::SetText(id, c.before);
       clip::SetText(c.clipboard);
       Paste(id);
@@ -63,19 +64,47 @@ TEST_F(WindowInput, APasteKeepsItsDigitsAndDropsTheRest) {
 
 TEST_F(WindowInput, NumberFieldsTakeAtMostTenThousandCharacters) {
   for (int id : {ctl::kYourNumber, ctl::kOperand}) {
-    ctl::SetText(id, std::string(9995, '7'));
-    clip::SetText("1234567890");
-    Paste(id);
-    EXPECT_EQ(ctl::Text(id), std::string(9995, '7') + "12345") << id;
-    // Separators in the pasted text use up no room: only its digits count against the limit.
-    ctl::SetText(id, std::string(9990, '7'));
-    clip::SetText("1 2 3 4 5 6 7 8 9 0 1 2");
-    Paste(id);
-    EXPECT_EQ(ctl::Text(id), std::string(9990, '7') + "1234567890") << id;
-    harness::Type(id, "9");
+    ctl::SetText(id, std::string(9999, '7'));
+    harness::Type(id, "98");
     EXPECT_EQ(ctl::Text(id).size(), 10000u) << id;
     ctl::SetText(id, "");
   }
+  ctl::SetText(ctl::kOperand, "2");
+}
+
+TEST_F(WindowInput, CtrlVIntoANumberFieldFollowsItsPasteButton) {
+  shell::LimitsTable[shell::kOperatingNumber] = 10000;
+  const std::string limitMessage = "Your number has more than 10,000, which is the limit here.";
+  const std::string digits10000(10000, '3');
+  const struct {
+    const char* what;
+    std::string clipboard, after, message;
+  } cases[] = {
+      {"the field becomes the pasted digits", "x1\r\n2y", "12", ""},
+      {"exactly the limit", digits10000, digits10000, ""},
+      {"one digit more: refused, not cut", digits10000 + "4", "", limitMessage},
+      {"separators count for nothing", "1 2 " + digits10000.substr(2), "12" + digits10000.substr(2), ""},
+  };
+  for (const auto& c : cases) {
+    for (int id : {ctl::kYourNumber, ctl::kOperand}) {
+      SCOPED_TRACE(std::string(c.what) + " in field " + std::to_string(id));
+      harness::ResetDialogs();
+      ctl::SetText(id, "9");
+      clip::SetText(c.clipboard);
+      if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
+      Paste(id);
+      EXPECT_EQ(ctl::Text(id), c.after);
+      if (c.message.empty()) {
+        EXPECT_TRUE(harness::Seen().empty());
+      } else {
+        ASSERT_EQ(harness::Seen().size(), 1u);
+        EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
+        EXPECT_EQ(harness::Seen()[0].text, c.message);
+      }
+    }
+  }
+  harness::ResetDialogs();
+  ctl::SetText(ctl::kYourNumber, "");
   ctl::SetText(ctl::kOperand, "2");
 }
 
