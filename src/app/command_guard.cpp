@@ -35,6 +35,7 @@ namespace {
 struct KeptNumber {
   DigitString digits;
   int64_t digitCount;
+  int64_t lines;  // the results list's line count
 };
 
 void EndOutOfMemory(std::optional<KeptNumber>& kept) {
@@ -43,6 +44,9 @@ void EndOutOfMemory(std::optional<KeptNumber>& kept) {
     engine::DigitCount = kept->digitCount;
   }
   if (results::WaitLineShown()) results::RemoveWaitLine();
+  // The lines the command had begun its report with go again.
+  if (kept)
+    while (results::Count() > kept->lines) results::Remove(results::Count() - 1);
   results::ResumeRedraw();
   steps::SetBusyState(false);
   ctl::SetEnabled(ctl::kExit, true);
@@ -59,7 +63,7 @@ void EndOutOfMemory(std::optional<KeptNumber>& kept) {
 void RunCommand(const std::function<void()>& command) {
   std::optional<KeptNumber> kept;
   try {
-    kept.emplace(KeptNumber{engine::NumberInMemory, engine::DigitCount});
+    kept.emplace(KeptNumber{engine::NumberInMemory, engine::DigitCount, results::Count()});
     command();
   } catch (const std::bad_alloc&) {
     EndOutOfMemory(kept);

@@ -22,7 +22,8 @@ class Scope {
 
 // Runs one command. When memory runs out inside it (GMP's allocations and the worker's included),
 // the command ends with a "Problem!" message; the number in memory, its digit count and the results
-// list are as they were before it (less a waiting line it left), and the controls are usable again.
+// list are as they were before it (the lines it had added, its waiting line included, go again), and
+// the controls are usable again.
 void RunCommand(const std::function<void()>& command);
 
 // Processes every pending window event without waiting: the window repaints and controls keep

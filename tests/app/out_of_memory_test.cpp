@@ -110,6 +110,25 @@ TEST_F(OutOfMemory, GenerationOfTheLargestNumberEndsWithAMessageAndTheProgramGoe
             after.end());
 }
 
+TEST_F(OutOfMemory, VerificationOfALongNumberEndsWithAMessageAndKeepsIt) {
+  // Its announcing line is added before the conversion runs out of memory, and goes again.
+  const std::string number(20'000'000, '7');
+  engine::NumberInMemory = number;
+  engine::DigitCount = static_cast<int64_t>(number.size());
+  const std::vector<std::string> before = harness::Lines();
+  {
+    MemoryLimit limit(int64_t{40} << 20);
+    ASSERT_TRUE(limit.ok());
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kIsPrime);
+  }
+  ASSERT_EQ(harness::Seen().size(), 1u);
+  EXPECT_EQ(harness::Seen()[0].text.rfind("Memory ran out", 0), 0u);
+  EXPECT_TRUE(engine::NumberInMemory == number);
+  EXPECT_EQ(harness::Lines(), before);
+  EXPECT_TRUE(ctl::Enabled(ctl::kIsPrime));
+}
+
 TEST(OutOfMemoryOnTheWorker, GmpAllocationFailsByThrowingToTheCaller) {
   BigInt x;
   mpz_set_ui(x.get(), 12345);
