@@ -1,4 +1,5 @@
-// Baillie-PSW on GMP integers, with a fast Montgomery form for large odd n where the processor has it.
+// Baillie-PSW on GMP integers: the base-2 step on the exponentiation engine, the Lucas step with
+// the fast Montgomery form for large odd n where the processor has it.
 #include "bpsw.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "shared/mont52.h"
+#include "shared/power_engine.h"
 
 namespace mpug {
 
@@ -20,48 +22,6 @@ struct Temps {
   Temps() { mpz_inits(a, b, c, d, nullptr); }
   ~Temps() { mpz_clears(a, b, c, d, nullptr); }
 };
-
-bool StrongBase2Portable(mpz_srcptr n) {
-  Temps t;
-  mpz_sub_ui(t.a, n, 1);  // n - 1
-  const mp_bitcnt_t s = mpz_scan1(t.a, 0);
-  mpz_tdiv_q_2exp(t.b, t.a, s);  // odd part
-  mpz_set_ui(t.c, 2);
-  mpz_powm(t.c, t.c, t.b, n);
-  if (mpz_cmp_ui(t.c, 1) == 0 || mpz_cmp(t.c, t.a) == 0) return true;
-  for (mp_bitcnt_t r = 1; r < s; ++r) {
-    mpz_mul(t.c, t.c, t.c);
-    mpz_mod(t.c, t.c, n);
-    if (mpz_cmp(t.c, t.a) == 0) return true;
-    if (mpz_cmp_ui(t.c, 1) == 0) return false;
-  }
-  return false;
-}
-
-bool StrongBase2Fast(mpz_srcptr n) {
-  Mont52 m;
-  Mont52Setup(m, n);
-  Temps t;
-  mpz_sub_ui(t.a, n, 1);
-  const mp_bitcnt_t s = mpz_scan1(t.a, 0);
-  mpz_tdiv_q_2exp(t.b, t.a, s);
-  std::vector<uint64_t> y(size_t(m.digits));
-  mpz_set_ui(t.c, 2);
-  Mont52Enter(m, y.data(), t.c, n);
-  // Left to right over the exponent; a one bit doubles the square in the same pass.
-  for (size_t bit = mpz_sizeinbase(t.b, 2) - 1; bit-- > 0;)
-    Mont52Mul(m, y.data(), y.data(), y.data(), mpz_tstbit(t.b, bit) != 0);
-  mpz_sub(t.d, n, m.r_mod_n);  // the form of -1
-  Mont52Leave(m, t.c, y.data(), n);
-  if (mpz_cmp(t.c, m.r_mod_n) == 0 || mpz_cmp(t.c, t.d) == 0) return true;
-  for (mp_bitcnt_t r = 1; r < s; ++r) {
-    Mont52Mul(m, y.data(), y.data(), y.data(), false);
-    Mont52Leave(m, t.c, y.data(), n);
-    if (mpz_cmp(t.c, t.d) == 0) return true;
-    if (mpz_cmp(t.c, m.r_mod_n) == 0) return false;
-  }
-  return false;
-}
 
 // Selfridge's method A: the first D in 5, -7, 9, -11, ... with Jacobi(D/n) = -1.
 // Returns 0 when n has a factor in common with some D (so n is composite).
@@ -177,7 +137,19 @@ bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
 }  // namespace
 
 bool StrongProbablePrimeBase2(mpz_srcptr n) {
-  return Mont52Worthwhile(mpz_sizeinbase(n, 2)) ? StrongBase2Fast(n) : StrongBase2Portable(n);
+  Temps t;
+  mpz_sub_ui(t.a, n, 1);  // n - 1
+  const mp_bitcnt_t s = mpz_scan1(t.a, 0);
+  mpz_tdiv_q_2exp(t.b, t.a, s);  // odd part
+  PowerOfTwoMod(t.c, t.b, n, nullptr);
+  if (mpz_cmp_ui(t.c, 1) == 0 || mpz_cmp(t.c, t.a) == 0) return true;
+  for (mp_bitcnt_t r = 1; r < s; ++r) {
+    mpz_mul(t.c, t.c, t.c);
+    mpz_mod(t.c, t.c, n);
+    if (mpz_cmp(t.c, t.a) == 0) return true;
+    if (mpz_cmp_ui(t.c, 1) == 0) return false;
+  }
+  return false;
 }
 
 bool StrongLucasProbablePrime(mpz_srcptr n) {

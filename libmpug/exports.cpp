@@ -24,6 +24,16 @@ int _GMP_is_prob_prime(mpz_srcptr n) {
   return mpz_sizeinbase(n, 2) <= 64 ? 2 : 1;
 }
 
+int mpug_probable_prime(mpz_srcptr n, int reps) {
+  if (mpz_sizeinbase(n, 2) <= 64 || reps > 24) return mpz_probab_prime_p(n, reps);
+  mpz_t a;
+  mpz_init(a);
+  mpz_abs(a, n);  // GMP judges |n|
+  const int verdict = mpug::IsBpswProbablePrime(a) ? 1 : 0;
+  mpz_clear(a);
+  return verdict;
+}
+
 void mpug_set_threads(int n) { mpug::SetThreadBudget(n); }
 
 void mpug_request_stop(int stop) { mpug::RequestStop(stop != 0); }

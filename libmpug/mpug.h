@@ -29,6 +29,11 @@ MPUG_EXPORT int _GMP_BPSW(mpz_srcptr n);
 /* 0 = composite, 1 = probable prime, 2 = prime (n < 2^64, where Baillie-PSW is exact). */
 MPUG_EXPORT int _GMP_is_prob_prime(mpz_srcptr n);
 
+/* The verdicts of GMP 6.2's mpz_probab_prime_p(n, reps): 0 composite, 1 probable prime, 2 prime.
+ * Up to 2^64 (where GMP proves small primes) and for reps > 24 (extra random bases) GMP itself
+ * answers; above, the library's Baillie-PSW, the same test GMP runs there, on the fast engine. */
+MPUG_EXPORT int mpug_probable_prime(mpz_srcptr n, int reps);
+
 /* Number of threads _GMP_prev_prime may use: 0 = one per processor the process started with
  * (its affinity mask; the default). */
 MPUG_EXPORT void mpug_set_threads(int n);

@@ -97,6 +97,14 @@ bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
     const int outcome = PowerTransform(result, e, m, stop, run);
     if (outcome != 2) return outcome == 0;
   }
+  if (!stop) {
+    // Nothing to look at between squarings: GMP's own exponentiation, as fast as ours.
+    mpz_t two;
+    mpz_init_set_ui(two, 2);
+    mpz_powm(result, two, e, m);
+    mpz_clear(two);
+    return true;
+  }
   return PowerOfTwoGmp(result, e, m, stop);
 }
 

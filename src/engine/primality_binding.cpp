@@ -12,10 +12,18 @@ namespace {
 using InitFn = void (*)();
 using PrevPrimeFn = void (*)(mpz_ptr);
 using RequestStopFn = void (*)(int);
+using ProbablePrimeFn = int (*)(mpz_srcptr, int);
 
 // Set once by a successful binding; the library is never unloaded.
 PrevPrimeFn prevPrimeFn = nullptr;
 RequestStopFn requestStopFn = nullptr;
+ProbablePrimeFn probablePrimeFn = nullptr;
+
+[[noreturn]] void NotBound(const char* what) {
+  // Start-up ends the program when the library cannot be bound, so this is a programming error.
+  std::fprintf(stderr, "%s called before the primality library was bound\n", what);
+  std::abort();
+}
 
 }  // namespace
 
@@ -41,6 +49,11 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     dlclose(handle);
     return {false, "_GMP_prev_prime not found"};
   }
+  auto probablePrime = reinterpret_cast<ProbablePrimeFn>(dlsym(handle, "mpug_probable_prime"));
+  if (!probablePrime) {
+    dlclose(handle);
+    return {false, "mpug_probable_prime not found"};
+  }
   auto init = reinterpret_cast<InitFn>(dlsym(handle, "_GMP_init"));
   if (!init) {
     dlclose(handle);
@@ -52,6 +65,7 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     return {false, "mpug_request_stop not found"};
   }
   init();
+  probablePrimeFn = probablePrime;
   prevPrimeFn = prevPrime;
   requestStopFn = requestStop;
   return {true, ""};
@@ -60,16 +74,17 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
 bool PrimalityLibraryBound() { return prevPrimeFn != nullptr; }
 
 void PrevPrime(mpz_ptr x) {
-  if (!prevPrimeFn) {
-    // Start-up ends the program when the library cannot be bound, so this is a programming error.
-    std::fprintf(stderr, "PrevPrime called before the primality library was bound\n");
-    std::abort();
-  }
+  if (!prevPrimeFn) NotBound("PrevPrime");
   prevPrimeFn(x);
 }
 
 void RequestLibraryStop(bool stop) {
   if (requestStopFn) requestStopFn(stop ? 1 : 0);
+}
+
+int ProbablePrime(mpz_srcptr x, int repetitions) {
+  if (!probablePrimeFn) NotBound("ProbablePrime");
+  return probablePrimeFn(x, repetitions);
 }
 
 }  // namespace engine

@@ -10,6 +10,9 @@ namespace engine {
 // x = the largest probable prime below x (0 for x <= 2). Needs a bound library.
 // A stop request raised while the search runs ends it soon with x as it was (see StopScope).
 void PrevPrime(mpz_ptr x);
+// 0 composite, 1 probable prime, 2 prime: GMP 6.2's mpz_probab_prime_p verdicts, decided by the
+// library's Baillie-PSW on its fast exponentiation engine. Needs a bound library.
+int ProbablePrime(mpz_srcptr x, int repetitions);
 
 // Raises or withdraws the library's stop request (nothing before the library is bound).
 void RequestLibraryStop(bool stop);

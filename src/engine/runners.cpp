@@ -11,7 +11,7 @@ using StopFlag = const std::atomic<bool>&;
 
 int RunProbablePrimeTest(BigInt& x, int repetitions) {
   int result = 0;
-  RunWorkerTask([&](StopFlag) { result = mpz_probab_prime_p(x.get(), repetitions); });
+  RunWorkerTask([&](StopFlag) { result = ProbablePrime(x.get(), repetitions); });
   return result;
 }
 

@@ -17,7 +17,8 @@ namespace engine {
 bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& task,
                    int64_t limitMs = -1);
 
-// 0 composite, 1 probable prime, 2 prime (GMP's own verdict with the given repetitions).
+// 0 composite, 1 probable prime, 2 prime: GMP's verdicts with the given repetitions, from the
+// primality library (needs it bound).
 int RunProbablePrimeTest(BigInt& x, int repetitions);
 // 1 when x has a prime factor from 5 to 1,456,691 other than itself, else 0.
 int RunSmallFactorTest(BigInt& x);

@@ -153,15 +153,9 @@ TEST(Runners, SmallFactorTest) {
   }
 }
 
-TEST(Runners, ProbablePrimeNextPrimeAndConversions) {
+// The probable-prime runner needs the primality library: see prev_prime_test.cpp.
+TEST(Runners, NextPrimeAndConversions) {
   BigInt x;
-  mpz_set_ui(x.get(), 97);
-  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 2);
-  mpz_set_ui(x.get(), 91);
-  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0);
-  PrimeAbove(x, 10, 400);
-  EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 1);
-
   SetFrom(x, "100");
   engine::RunNextPrime(x);
   EXPECT_EQ(mpz_get_ui(x.get()), 101u);

@@ -47,15 +47,18 @@ TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
       mpz_urandomb(e.v, rs, ebits);
       if (ebits) mpz_setbit(e.v, ebits - 1);
       mpz_powm(want.v, two.v, e.v, m.v);
-      for (const Method& method : kMethods) {
-        Mpz got;
-        mpug::PowerRun run;
-        run.method = method.method;
-        run.kernels = method.kernels;
-        ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
-        ASSERT_EQ(got.Str(), want.Str()) << bits << "-bit modulus, " << ebits << "-bit exponent, "
-                                         << method.name;
-      }
+      // Without a stop flag GMP's form is mpz_powm itself; with one, the stoppable squarings.
+      const std::atomic<bool> running{false};
+      for (const std::atomic<bool>* stop : {static_cast<const std::atomic<bool>*>(nullptr), &running})
+        for (const Method& method : kMethods) {
+          Mpz got;
+          mpug::PowerRun run;
+          run.method = method.method;
+          run.kernels = method.kernels;
+          ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, stop, run));
+          ASSERT_EQ(got.Str(), want.Str()) << bits << "-bit modulus, " << ebits << "-bit exponent, "
+                                           << method.name << (stop ? ", stoppable" : "");
+        }
     }
   }
   gmp_randclear(rs);
