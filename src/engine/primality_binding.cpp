@@ -49,11 +49,6 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     dlclose(handle);
     return {false, "_GMP_prev_prime not found"};
   }
-  auto probablePrime = reinterpret_cast<ProbablePrimeFn>(dlsym(handle, "mpug_probable_prime"));
-  if (!probablePrime) {
-    dlclose(handle);
-    return {false, "mpug_probable_prime not found"};
-  }
   auto init = reinterpret_cast<InitFn>(dlsym(handle, "_GMP_init"));
   if (!init) {
     dlclose(handle);
@@ -63,6 +58,11 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
   if (!requestStop) {
     dlclose(handle);
     return {false, "mpug_request_stop not found"};
+  }
+  auto probablePrime = reinterpret_cast<ProbablePrimeFn>(dlsym(handle, "mpug_probable_prime"));
+  if (!probablePrime) {
+    dlclose(handle);
+    return {false, "mpug_probable_prime not found"};
   }
   init();
   probablePrimeFn = probablePrime;
