@@ -1,5 +1,6 @@
 // Fact's factoring of 30-digit semiprimes of two 15-digit primes, the hardest numbers the default
-// "Digits factorization" limit lets through; each pair is its own case, as rho's time varies with it.
+// "Digits factorization" limit lets through, and of 40 and 50 digits (the largest limit); each
+// number is its own case, as the search's time varies with it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -40,6 +41,27 @@ void FactorSemiprime(benchmark::State& state) {
 }
 
 BENCHMARK(FactorSemiprime)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Two 20-digit primes; two 25-digit primes.
+const char* const kLongSemiprimes[][3] = {
+    {"1010849101539582834910061211097993586177", "22007621696699967331", "45931773795037525067"},
+    {"54873071185064051542280770809341544255469207350497", "6413784867622699259602363",
+     "8555489826618245123891219"},
+};
+
+void FactorLongSemiprime(benchmark::State& state) {
+  const auto& c = kLongSemiprimes[state.range(0)];
+  BigInt x;
+  BigIntFromDigits(x, c[0]);
+  const std::string expected = std::string(c[1]) + " " + c[2];
+  const std::atomic<bool> stop{false};
+  for (auto _ : state) {
+    if (calc::FactorLine(calc::FactorizeSmall(x, stop)) != expected) state.SkipWithError("wrong factors");
+  }
+  state.SetLabel(c[0]);
+}
+
+BENCHMARK(FactorLongSemiprime)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

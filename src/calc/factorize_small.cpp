@@ -1,5 +1,5 @@
-// Factoring numbers of a few dozen digits: trial division, then below 2^127 a short Pollard-Brent
-// rho and the elliptic-curve search in native arithmetic, above it rho with GMP.
+// Factoring numbers of a few dozen digits: trial division, a short Pollard-Brent rho below 2^127,
+// the elliptic-curve search in native arithmetic below 2^190, rho with GMP above.
 #include "calc/factorize_small.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "calc/elliptic_curve_factor.h"
-#include "calc/montgomery128.h"
+#include "calc/montgomery.h"
 
 namespace calc {
 namespace {
@@ -57,7 +57,8 @@ u128 BrentRho128(u128 n, u128 c, u64 maxCycle) {
   return g;
 }
 
-// The same search with GMP arithmetic, for cofactors of 2^127 and more. g = the result.
+// The same search with GMP arithmetic and no bound, for cofactors beyond the elliptic-curve
+// search. g = the result, 0 when stopped.
 void BrentRhoBig(mpz_t g, const mpz_t n, unsigned long c, const std::atomic<bool>& stop) {
   BigInt y, x, ys, q, t;
   mpz_set_ui(y.get(), 2);
@@ -98,14 +99,16 @@ void BrentRhoBig(mpz_t g, const mpz_t n, unsigned long c, const std::atomic<bool
 
 // d = a proper factor of the odd composite n (not a perfect power); false when stopped first.
 bool FindFactor(mpz_t d, const mpz_t n, const std::atomic<bool>& stop) {
-  if (mpz_sizeinbase(n, 2) < 127) {
+  const size_t bits = mpz_sizeinbase(n, 2);
+  if (bits < 127) {
     const u128 n128 = ToU128(n);
-    u128 g = BrentRho128(n128, 1, kShortRhoCycle);
-    if (g == 1 || g == n128) g = EllipticCurveFactor(n128, stop);
-    if (g == 0) return false;
-    FromU128(d, g);
-    return true;
+    const u128 g = BrentRho128(n128, 1, kShortRhoCycle);
+    if (g != 1 && g != n128) {
+      FromU128(d, g);
+      return true;
+    }
   }
+  if (bits < kEllipticCurveMaxBits) return EllipticCurveFactor(d, n, stop);
   for (unsigned long c = 1;; ++c) {
     BrentRhoBig(d, n, c, stop);
     if (mpz_sgn(d) == 0) return false;

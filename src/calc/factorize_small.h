@@ -17,8 +17,9 @@ struct Factorization {
   DigitString unfactored;
 };
 
-// Factors x completely: trial division, then Pollard-Brent rho on each composite cofactor, every
-// cofactor's primality checked (GMP's BPSW test with further Miller-Rabin rounds). 0, 1 and
+// Factors x completely: trial division, then Pollard-Brent rho and the elliptic-curve method on
+// each composite cofactor, every cofactor's primality checked (GMP's BPSW test with further
+// Miller-Rabin rounds). 0, 1 and
 // negative numbers have no factors. The search for a split looks at stop between batches and
 // leaves what it has not split in `unfactored` once it is raised.
 Factorization FactorizeSmall(const BigInt& x, const std::atomic<bool>& stop);

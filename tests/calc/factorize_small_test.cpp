@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/factorize_small.h"
+#include "calc/montgomery.h"
 #include "engine/bigint.h"
 
 namespace {
@@ -62,6 +63,58 @@ std::string Join(const std::vector<std::string>& factors) {
   return line;
 }
 
+// Products, sums and differences in Montgomery form against GMP's (the forms are compared, each
+// below n), n - 1 squared among them.
+template <class A>
+void ExpectArithmeticMatchesGmp(const std::string& modulus, const A& m) {
+  BigInt n, a, b, want, got;
+  BigIntFromDigits(n, modulus);
+  gmp_randstate_t rng;
+  gmp_randinit_default(rng);
+  for (int i = 0; i < 300; ++i) {
+    mpz_urandomm(a.get(), rng, n.get());
+    mpz_urandomm(b.get(), rng, n.get());
+    if (i == 0) {
+      mpz_sub_ui(a.get(), n.get(), 1);
+      mpz_sub_ui(b.get(), n.get(), 1);
+    }
+    const auto x = m.FromMpz(a.get()), y = m.FromMpz(b.get());
+    mpz_mul(want.get(), a.get(), b.get());
+    mpz_mod(want.get(), want.get(), n.get());
+    BigInt expected;
+    m.ToMpz(expected.get(), m.FromMpz(want.get()));
+    m.ToMpz(got.get(), m.Mul(x, y));
+    ASSERT_EQ(mpz_cmp(got.get(), expected.get()), 0) << modulus << " product " << i;
+    mpz_add(want.get(), a.get(), b.get());
+    mpz_mod(want.get(), want.get(), n.get());
+    m.ToMpz(expected.get(), m.FromMpz(want.get()));
+    m.ToMpz(got.get(), m.Add(x, y));
+    ASSERT_EQ(mpz_cmp(got.get(), expected.get()), 0) << modulus << " sum " << i;
+    mpz_sub(want.get(), a.get(), b.get());
+    mpz_mod(want.get(), want.get(), n.get());
+    m.ToMpz(expected.get(), m.FromMpz(want.get()));
+    m.ToMpz(got.get(), m.Sub(x, y));
+    ASSERT_EQ(mpz_cmp(got.get(), expected.get()), 0) << modulus << " difference " << i;
+  }
+  gmp_randclear(rng);
+}
+
+TEST(Montgomery, ArithmeticMatchesGmp) {
+  // 2^127 - 1 and 2^190 - 1, the largest moduli each takes, and small odd ones.
+  for (const std::string modulus : {"170141183460469231731687303715884105727", "4294967311",
+                                     "18446744073709551557"}) {
+    BigInt n;
+    BigIntFromDigits(n, modulus);
+    ExpectArithmeticMatchesGmp(modulus, calc::Montgomery(calc::ToU128(n.get())));
+  }
+  for (const std::string modulus : {"1569275433846670190958947355801916604025588861116008628223",
+                                     "170141183460469231731687303715884105729", "4294967311"}) {
+    BigInt n;
+    BigIntFromDigits(n, modulus);
+    ExpectArithmeticMatchesGmp(modulus, calc::Montgomery192(n.get()));
+  }
+}
+
 TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
   struct Case {
     std::string number, line;
@@ -80,6 +133,8 @@ TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
       {"340282366920938461286658806734041124249", "18446744073709551557 18446744073709551557"},
       // 37 digits, two primes of 18 and 19 digits: below 2^127, the elliptic-curve search's range.
       {"7850637290463528559874318222104135543", "896031015877463611 8761568686074522613"},
+      // 40 digits, two 20-digit primes: above 2^127, the three-word arithmetic.
+      {"1010849101539582834910061211097993586177", "22007621696699967331 45931773795037525067"},
       // 10^30 - 1 = 3^3 * 7 * 11 * 13 * 31 * 37 * 41 * 211 * 241 * 271 * 2161 * 9091 * 2906161.
       {"999999999999999999999999999999", "3 3 3 7 11 13 31 37 41 211 241 271 2161 9091 2906161"},
   };
