@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "app/shell_state.h"
 #include "calc/operand_check.h"
@@ -11,7 +13,18 @@
 namespace calc {
 namespace {
 
-std::string WouldHave(int64_t digits) { return "Result would have ~" + std::to_string(digits) + " digits!"; }
+std::string WouldHave(std::string_view digits) { return "Result would have ~" + std::string(digits) + " digits!"; }
+std::string WouldHave(int64_t digits) { return WouldHave(std::to_string(digits)); }
+
+// The estimate of a shift left by a count beyond 64 bits (at most 10,000 digits), n x 0.30103 + L
+// rounded, in whole numbers: far above any bound, it is only ever shown.
+std::string FarShiftEstimate(const BigInt& count, int64_t L) {
+  BigInt e;
+  mpz_mul_ui(e.get(), count.get(), 30103);
+  mpz_add_ui(e.get(), e.get(), static_cast<unsigned long>(L) * 100000 + 50000);
+  mpz_fdiv_q_ui(e.get(), e.get(), 100000);
+  return BigIntToDigits(e);
+}
 
 // round(x) with halves to even, as the checks' estimates are defined.
 int64_t RoundEven(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
@@ -45,6 +58,10 @@ CheckResult CheckOperation(const CheckInput& in) {
   const int64_t canonical = CanonicalLength(in.number);
   const int64_t operandLength = static_cast<int64_t>(in.operandText.size());
   r.n = mpz_get_ui(b.get());
+  // The library shifts by 64-bit counts; the low bits of a longer count would shift by little or
+  // nothing (2^64 would leave the number as it is), so such a count is taken as the largest.
+  const bool farShift = (in.code == kShiftLeft || in.code == kShiftRight) && !mpz_fits_ulong_p(b.get());
+  if (farShift) r.n = UINT64_MAX;
   switch (in.code) {
     case kDivide:
       if (mpz_cmp_ui(b.get(), 0) == 0) r.level = kAskNeverCompute, r.text = "Division by zero?";
@@ -68,12 +85,20 @@ CheckResult CheckOperation(const CheckInput& in) {
       if (L > kLongPrimeSearchLength) r.level = kAskThenCompute, r.text = "NextPrime can take a long time. Continue?";
       break;
     case kPrevPrime:
-      if (L > kLongPrimeSearchLength) r.level = kAskThenCompute, r.text = "PrevPrime can take a long time. Continue?";
+      // The library answers 0 there, which is no prime.
+      if (mpz_cmp_ui(in.accumulator->get(), 2) <= 0)
+        r.level = kInformNeverCompute, r.text = "There is no prime smaller than the number in memory!";
+      else if (L > kLongPrimeSearchLength) r.level = kAskThenCompute, r.text = "PrevPrime can take a long time. Continue?";
       break;
     case kMod:
       if (mpz_cmp_ui(b.get(), 0) == 0) r.level = kAskNeverCompute, r.text = "Modulo by zero?";
       break;
     case kShiftLeft: {
+      if (farShift) {
+        r.estimated = INT64_MAX;
+        r.level = kAskThenCompute, r.text = WouldHave(FarShiftEstimate(b, L));
+        break;
+      }
       const double e = static_cast<double>(r.n) * 0.30103 + static_cast<double>(L);
       // Far beyond any bound the estimate only has to stay above it.
       r.estimated = e > 9e18 ? INT64_MAX : RoundEven(e);

@@ -10,9 +10,11 @@
 namespace calc {
 namespace {
 
-bool Long(const WorkingNumbers& w, int64_t estimatedDigits) {
+// GCF M reads the calculator memory, the others the operand, besides the number.
+bool Long(int code, const WorkingNumbers& w, const BigInt& memory, int64_t estimatedDigits) {
+  const BigInt& other = code == kGcfMemory ? memory : w.OperandNumber;
   const auto inputs = static_cast<int64_t>(
-      std::max(mpz_sizeinbase(w.Accumulator.get(), 10), mpz_sizeinbase(w.OperandNumber.get(), 10)));
+      std::max(mpz_sizeinbase(w.Accumulator.get(), 10), mpz_sizeinbase(other.get(), 10)));
   return std::max(inputs, estimatedDigits) > kWorkerLength;
 }
 
@@ -54,7 +56,7 @@ bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memor
     engine::RunPrevPrime(w.Accumulator);
     return false;
   }
-  if (!Long(w, estimatedDigits)) return Compute(code, w, n, memory);
+  if (!Long(code, w, memory, estimatedDigits)) return Compute(code, w, n, memory);
   bool exact = false;
   engine::RunWorkerTask([&](const std::atomic<bool>&) { exact = Compute(code, w, n, memory); });
   return exact;

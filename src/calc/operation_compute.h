@@ -22,8 +22,8 @@ void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_
 // Computes a numeric operation into Accumulator; n is the exponent, root degree, shift count or
 // addend, memory the calculator memory (GCF M), estimatedDigits the check's estimate of the result
 // (0 when it made none). NextP and PrevP run on the worker; the others do too when the number, the
-// operand or the estimated result is longer than kWorkerLength. Returns true when Root's result is
-// exact.
+// operand (the memory for GCF M) or the estimated result is longer than kWorkerLength. Returns
+// true when Root's result is exact.
 bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory, int64_t estimatedDigits = 0);
 
 // Reverse, X 10, "/ 10" and Concat: number changed as text.

@@ -93,7 +93,8 @@ TEST(CalcNumberText, ProblemsAndCanonicalLengths) {
 
 calc::CheckResult Check(int code, const std::string& number, const std::string& operand, bool memoryEmpty = false) {
   BigInt a, b;
-  // Only the sign of the number is read by a check; long test numbers are not converted.
+  // Only the sign of the number (and for PrevP whether it is above 2) is read by a check; long test
+  // numbers are not converted.
   if (number.size() < 100'000) BigIntFromDigits(a, number);
   BigIntFromDigits(b, operand);
   return calc::CheckOperation({code, number, operand, &b, &a, memoryEmpty});
@@ -126,9 +127,17 @@ TEST(CalcChecks, LevelsTextsAndEstimates) {
       {calc::kNextPrime, std::string(10001, '1'), "", 1, "NextPrime can take a long time. Continue?", 0, 0, ""},
       {calc::kPrevPrime, std::string(10000, '1'), "", 0, "", 0, 0, ""},
       {calc::kPrevPrime, std::string(10001, '1'), "", 1, "PrevPrime can take a long time. Continue?", 0, 0, ""},
+      // No prime lies below 2: nothing is searched (the library would give 0), also behind leading zeros.
+      {calc::kPrevPrime, "2", "", 3, "There is no prime smaller than the number in memory!", 0, 0, ""},
+      {calc::kPrevPrime, "-5", "", 3, "There is no prime smaller than the number in memory!", 0, 0, ""},
+      {calc::kPrevPrime, std::string(10001, '0'), "", 3, "There is no prime smaller than the number in memory!", 0, 0, ""},
+      {calc::kPrevPrime, "3", "", 0, "", 0, 0, ""},
       {calc::kShiftLeft, "5", "300000000", 1, "Result would have ~90309001 digits!", 90'309'001, 300'000'000, ""},
       {calc::kShiftRight, "1234567890", "33", 1, "Shift exceeds number size, result will be 0. Continue?", 0, 33, ""},
       {calc::kShiftRight, "1234567890", "32", 0, "", 0, 32, ""},
+      // Counts beyond 64 bits are not cut to their low bits (2^64 would shift by 0).
+      {calc::kShiftLeft, "5", "18446744073709551616", 1, "Result would have ~5553023368508786324 digits!", INT64_MAX, UINT64_MAX, ""},
+      {calc::kShiftRight, "1234567890", "18446744073709551616", 1, "Shift exceeds number size, result will be 0. Continue?", 0, UINT64_MAX, ""},
       {calc::kDiv10, "7", "", 2, "Number has only 1 digit!", 0, 0, ""},
       {calc::kDiv10, "70", "", 0, "", 0, 0, ""},
       {calc::kAddUi, "1", "18446744073709551621", 0, "", 0, 5, ""},  // 2^64 + 5: the low 64 bits
@@ -212,12 +221,20 @@ TEST(CalcCompute, LongOperandsOnTheWorkerGiveTheSameResults) {
   // Short numbers are computed at once, without a worker.
   calc::WorkingNumbers w;
   calc::LoadWorkingNumbers(w, "100", "23");
-  const long long polls = engine::PollCount();
+  long long polls = engine::PollCount();
   calc::ComputeNumeric(calc::kMultiply, w, 23, memory);
   EXPECT_EQ(engine::PollCount(), polls);
   EXPECT_EQ(BigIntToDigits(w.Accumulator), "2300");
+  // GCF M with a long calculator memory too: gcd(333...3, 12) = 3.
+  BigInt longMemory;
+  BigIntFromDigits(longMemory, big);
+  calc::LoadWorkingNumbers(w, "12", "");
+  calc::ComputeNumeric(calc::kGcfMemory, w, 0, longMemory);
+  EXPECT_GT(engine::PollCount(), polls);
+  EXPECT_EQ(BigIntToDigits(w.Accumulator), "3");
   // A short number with a long result (here 50,000 digits squared) goes to the worker as well.
   calc::LoadWorkingNumbers(w, std::string(50'000, '9'), "2");
+  polls = engine::PollCount();  // after the conversion, which runs on the worker itself
   calc::ComputeNumeric(calc::kPower, w, 2, memory, 100'000 + 1);
   EXPECT_GT(engine::PollCount(), polls);
   EXPECT_EQ(BigIntToDigits(w.Accumulator).size(), 100'000u);

@@ -181,6 +181,11 @@ TEST_F(Ops, QuestionsAndRefusalsComputeNothing) {
        {"PrevPrime can take a long time. Continue?\r\rContinue?"}},
       {ctl::kGcfM, "12", "", {dlg::Answer::Ok}, {"Calculator memory is empty! Use M button first."}},
       {ctl::kRoot, "-16", "2", {dlg::Answer::Ok}, {"An even root of a negative number does not exist!"}},
+      {ctl::kPrevPrime, "2", "", {dlg::Answer::Ok}, {"There is no prime smaller than the number in memory!"}},
+      {ctl::kShiftLeft, "5", "18446744073709551616", {dlg::Answer::Yes, dlg::Answer::Ok},
+       {"Result would have ~5553023368508786324 digits!\r\rContinue?", tooMany}},
+      {ctl::kShiftRight, "1234567890", "18446744073709551616", {dlg::Answer::No},
+       {"Shift exceeds number size, result will be 0. Continue?\r\rContinue?"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.messages[0]);
