@@ -15,6 +15,12 @@ struct TransformKernels {
   void (*forward)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
   // Decimation in time with conjugate twiddles: bit-reversed in, natural out, times n.
   void (*inverse)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
+  // For a length 3m: the radix-3 pass that comes before (forward) or after (inverse) the three
+  // power-of-two transforms of the thirds; w1 = W^j and w2 = W^2j for j < m, W = exp(-2 pi i/3m).
+  void (*forward3)(double* re, double* im, size_t m, const double* w1_re, const double* w1_im,
+                   const double* w2_re, const double* w2_im);
+  void (*inverse3)(double* re, double* im, size_t m, const double* w1_re, const double* w1_im,
+                   const double* w2_re, const double* w2_im);
   // z_j = (lo_j + i hi_j) w_j for j < n; hi may be null (all zero).
   void (*pack)(double* re, double* im, const double* lo, const double* hi, const double* w_re,
                const double* w_im, size_t n);

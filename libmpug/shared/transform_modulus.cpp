@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846264338327950288;
 
+// The top of the range: 2^(bL) >= 2^kHeadroomBits N.
+constexpr size_t kHeadroomBits = 6;
+
 int Log2(size_t v) {
   int k = 0;
   while ((size_t(1) << k) < v) ++k;
@@ -43,17 +46,23 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   mpz_set(n_, n);
   const size_t nbits = mpz_sizeinbase(n, 2);
   if (mpz_sgn(n) <= 0 || mpz_even_p(n) || nbits <= 64) return;
-  // The shortest length whose digits hold 8 N (so every product's value stays below N in size).
-  size_t length = 16;
+  // The shortest length (2^k or 3 2^k) whose digits hold 64 N, so that a product of two values
+  // up to 3 N in size comes out below N in size.
+  const size_t need = nbits + kHeadroomBits;
+  size_t length = 0;
   int bits = 0;
-  for (;; length *= 2) {
-    const int most = digitBits > 0 ? digitBits : MaxDigitBits(length);
-    if (size_t(most) * length >= nbits + 4) {
-      bits = int((nbits + 4 + length - 1) / length);
-      if (digitBits > 0) bits = digitBits;
-      break;
+  for (size_t p = 16;; p *= 2) {
+    for (size_t candidate : {p, p / 2 * 3}) {
+      if (candidate < 16) continue;
+      const int most = digitBits > 0 ? digitBits : MaxDigitBits(candidate);
+      if (size_t(most) * candidate >= need) {
+        length = candidate;
+        bits = digitBits > 0 ? digitBits : int((need + candidate - 1) / candidate);
+        break;
+      }
     }
-    if (length > (size_t(1) << 26)) return;
+    if (length) break;
+    if (p > (size_t(1) << 26)) return;
   }
   length_ = length;
   bits_ = bits;
@@ -70,14 +79,31 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   }
 
   const size_t half = length / 2;
-  tw_re_.assign(length, 0);
-  tw_im_.assign(length, 0);
-  for (size_t h = 1; h < length; h *= 2)
+  const size_t pow2 = length % 3 == 0 ? length / 3 : length;
+  tw_re_.assign(pow2, 0);
+  tw_im_.assign(pow2, 0);
+  for (size_t h = 1; h < pow2; h *= 2)
     for (size_t j = 0; j < h; ++j) {
       const double a = -kPi * double(j) / double(h);
       tw_re_[h + j] = std::cos(a);
       tw_im_[h + j] = std::sin(a);
     }
+  // The radix-3 twiddles W^j and W^2j (W = exp(-2 pi i / n), j < n / 3) of both lengths.
+  auto radix3 = [](size_t n, std::vector<double>& t) {
+    t.clear();
+    if (n % 3 != 0) return;
+    const size_t m = n / 3;
+    t.resize(4 * m);
+    for (size_t j = 0; j < m; ++j) {
+      const double a = -2 * kPi * double(j) / double(n);
+      t[j] = std::cos(a);
+      t[m + j] = std::sin(a);
+      t[2 * m + j] = std::cos(2 * a);
+      t[3 * m + j] = std::sin(2 * a);
+    }
+  };
+  radix3(length, r3_long_);
+  radix3(half, r3_short_);
   auto weights = [](size_t m, std::vector<double>& fr, std::vector<double>& fi,
                     std::vector<double>& ir, std::vector<double>& ii) {
     fr.resize(m);
@@ -112,7 +138,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   n_re_.resize(length);
   n_im_.resize(length);
   k_.pack(n_re_.data(), n_im_.data(), digits.data(), nullptr, wl_re_.data(), wl_im_.data(), length);
-  k_.forward(n_re_.data(), n_im_.data(), length, tw_re_.data(), tw_im_.data());
+  Forward(n_re_.data(), n_im_.data(), length);
   mpz_invert(t, n_, r);
   mpz_sub(t, r, t);  // -1/N mod R, in (0, R)
   mpz_tdiv_q_2exp(r, r, 1);
@@ -126,7 +152,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   ni_im_.resize(half);
   k_.pack(ni_re_.data(), ni_im_.data(), digits.data(), digits.data() + half, ws_re_.data(),
           ws_im_.data(), half);
-  k_.forward(ni_re_.data(), ni_im_.data(), half, tw_re_.data(), tw_im_.data());
+  Forward(ni_re_.data(), ni_im_.data(), half);
   mpz_clears(r, t, nullptr);
 }
 
@@ -205,6 +231,32 @@ void TransformModulus::NormalizeWrapped(double* digits) const {
   if (carry != 0) digits[length_ - 1] += double(carry) * double(int64_t(1) << b);
 }
 
+void TransformModulus::Forward(double* re, double* im, size_t n) const {
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  if (n % 3 != 0) {
+    k_.forward(re, im, n, tr, ti);
+    return;
+  }
+  const size_t m = n / 3;
+  const double* w = (n == length_ ? r3_long_ : r3_short_).data();
+  k_.forward3(re, im, m, w, w + m, w + 2 * m, w + 3 * m);
+  for (size_t t = 0; t < 3; ++t) k_.forward(re + t * m, im + t * m, m, tr, ti);
+}
+
+void TransformModulus::Inverse(double* re, double* im, size_t n) const {
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  if (n % 3 != 0) {
+    k_.inverse(re, im, n, tr, ti);
+    return;
+  }
+  const size_t m = n / 3;
+  const double* w = (n == length_ ? r3_long_ : r3_short_).data();
+  for (size_t t = 0; t < 3; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
+  k_.inverse3(re, im, m, w, w + m, w + 2 * m, w + 3 * m);
+}
+
 void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
   mpz_t t;
   mpz_init(t);
@@ -233,36 +285,34 @@ void TransformModulus::Multiply(TransformResidue& out, const TransformResidue& a
 void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
                                const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2;
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
   // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
   k_.pack(re_.data(), im_.data(), a.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  k_.forward(re_.data(), im_.data(), L, tr, ti);
+  Forward(re_.data(), im_.data(), L);
   if (b) {
     k_.pack(re2_.data(), im2_.data(), b->data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-    k_.forward(re2_.data(), im2_.data(), L, tr, ti);
+    Forward(re2_.data(), im2_.data(), L);
     k_.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), L);
   } else {
     k_.square(re_.data(), im_.data(), L, scale);
   }
-  k_.inverse(re_.data(), im_.data(), L, tr, ti);
+  Inverse(re_.data(), im_.data(), L);
   double worst = k_.unpack(re_.data(), im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
                            wli_im_.data(), L);
   // y mod R, then q = -y / N mod R by the short transform.
   for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
   NormalizeWrapped(r_.data());
   k_.pack(re2_.data(), im2_.data(), r_.data(), r_.data() + h, ws_re_.data(), ws_im_.data(), h);
-  k_.forward(re2_.data(), im2_.data(), h, tr, ti);
+  Forward(re2_.data(), im2_.data(), h);
   k_.multiply(re2_.data(), im2_.data(), ni_re_.data(), ni_im_.data(), h);
-  k_.inverse(re2_.data(), im2_.data(), h, tr, ti);
+  Inverse(re2_.data(), im2_.data(), h);
   worst = std::max(worst, k_.unpack(re2_.data(), im2_.data(), q_.data(), q_.data() + h,
                                     wsi_re_.data(), wsi_im_.data(), h));
   NormalizeWrapped(q_.data());
   // q N by the long transform, into r_ (low half) and q_ (high half).
   k_.pack(re_.data(), im_.data(), q_.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  k_.forward(re_.data(), im_.data(), L, tr, ti);
+  Forward(re_.data(), im_.data(), L);
   k_.multiply(re_.data(), im_.data(), n_re_.data(), n_im_.data(), L);
-  k_.inverse(re_.data(), im_.data(), L, tr, ti);
+  Inverse(re_.data(), im_.data(), L);
   worst = std::max(worst, k_.unpack(re_.data(), im_.data(), r_.data(), q_.data(), wli_re_.data(),
                                     wli_im_.data(), L));
   // y + q N = H R = H 2^(bL) + H: its low half is the result and its high half must repeat it,

@@ -13,7 +13,8 @@
 namespace mpug {
 
 // A residue in the transform's number form: L balanced digits of b bits (each in
-// [-2^(b-1), 2^(b-1)), least significant first) whose value, of either sign, is below N in size.
+// [-2^(b-1), 2^(b-1)), least significant first) whose value, of either sign, is below N in size
+// (up to 3 N in size is allowed as a product's input).
 using TransformResidue = std::vector<double>;
 
 // How the products of one modulus went, for benchmarks and tests.
@@ -61,17 +62,20 @@ class TransformModulus {
   void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
   void FromDigits(mpz_ptr out, const double* digits) const;
   void NormalizeWrapped(double* digits) const;  // mod 2^(bL) + 1
+  // Transforms of the long (n = L) or the short (n = L / 2) length.
+  void Forward(double* re, double* im, size_t n) const;
+  void Inverse(double* re, double* im, size_t n) const;
 
   const TransformKernels& k_;
   bool usable_ = false;
-  size_t length_ = 0;  // L, a power of two
+  size_t length_ = 0;  // L: 2^k or 3 2^k
   int bits_ = 0;
   double safe_ = kSafeRoundError;
   TransformStats stats_;
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
   // forward and inverse (the inverse ones divided by the length).
-  std::vector<double> tw_re_, tw_im_;
+  std::vector<double> tw_re_, tw_im_, r3_long_, r3_short_;
   std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;
   std::vector<double> n_re_, n_im_;    // long transform of N
   std::vector<double> ni_re_, ni_im_;  // short transform of -1/N mod R

@@ -77,10 +77,12 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 77);
-  for (size_t bits : {65, 1000, 9000, 50001}) {
+  int lengthsOfThree = 0, powersOfTwo = 0;  // both shapes of transform get their turn
+  for (size_t bits : {65, 1000, 6000, 9000, 23000, 50001, 166000}) {
     const Mpz m = RandomOdd(rs, bits);
     mpug::TransformModulus form(m.v);
     ASSERT_TRUE(form.Usable()) << bits;
+    (form.Length() % 3 == 0 ? lengthsOfThree : powersOfTwo)++;
     Mpz a, b, got, want;
     mpz_urandomm(a.v, rs, m.v);
     mpz_urandomm(b.v, rs, m.v);
@@ -100,6 +102,8 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
     EXPECT_EQ(form.Stats().redos, 0u) << bits;
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits;
   }
+  EXPECT_GE(lengthsOfThree, 2);
+  EXPECT_GE(powersOfTwo, 2);
   // Too small for the transform, or even: it declines and the engine uses GMP.
   EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
   EXPECT_FALSE(mpug::TransformModulus(PowerOfTwoPlus(3000, 0).v).Usable());
