@@ -132,13 +132,7 @@ class Montgomery192 {
     return Less(r, n_) ? r : Minus(r, n_);
   }
   U192 Add(const U192& a, const U192& b) const {
-    U192 r;
-    u128 c = 0;
-    for (int i = 0; i < 3; ++i) {
-      c += static_cast<u128>(a.w[i]) + b.w[i];
-      r.w[i] = static_cast<u64>(c);
-      c >>= 64;
-    }
+    const U192 r = Plus(a, b);
     return Less(r, n_) ? r : Minus(r, n_);
   }
   U192 Sub(const U192& a, const U192& b) const {

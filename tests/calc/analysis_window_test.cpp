@@ -9,6 +9,8 @@
 #include "app/results_list.h"
 #include "app/shell_state.h"
 #include "calc/analysis_state.h"
+#include "calc/fact_cases.h"
+#include "engine/engine_setup.h"
 #include "engine/number_state.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
@@ -138,26 +140,28 @@ TEST_F(Analysis, AnalyzeKeepsTheStartUpNotes) {
   EXPECT_EQ(lines[3], "D7: 1 100.00000% F: 1  L: 1 ");
 }
 
+TEST_F(Analysis, TheScansAndTheFactoringRunThroughTheWorkerRunner) {
+  long long before = engine::PollCount();
+  Lines lines = Analyze(std::string(2'000'000, '3') + "1", "ALL", "0");
+  EXPECT_GT(engine::PollCount(), before);  // the window drained while the worker scanned
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[2], "D1: 1 0.00005% F: 2000001  L: 1 ");
+  EXPECT_EQ(lines[4].substr(0, 30), "D3: 2000000 99.99995% F: 1 2 3");
+
+  before = engine::PollCount();
+  lines = Fact("720000000000030500000000000323");
+  EXPECT_GT(engine::PollCount(), before);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "800000000000017 900000000000019");
+}
+
 TEST_F(Analysis, FactListsThePrimeFactorsOfTheNumberInMemory) {
-  struct Case {
-    std::string number, factors;
-  } cases[] = {
-      {"12", "2 2 3"},
-      {"97", "97"},
-      {"1", ""},
-      {"0", ""},
-      {"-12", ""},
-      {"2305843009213693951", "2305843009213693951"},
-      {"4611686018427387902", "2 2305843009213693951"},
-      // 30 digits, the longest the default accepts: two 15-digit primes.
-      {"720000000000030500000000000323", "800000000000017 900000000000019"},
-  };
-  for (const Case& c : cases) {
+  for (const fact_cases::Case& c : fact_cases::kCommon) {
     SCOPED_TRACE(c.number);
     const Lines lines = Fact(c.number);
     EXPECT_TRUE(harness::Seen().empty());
     ASSERT_EQ(lines.size(), 3u);
-    const std::string head = "Factorization of " + c.number + " in ";
+    const std::string head = "Factorization of " + std::string(c.number) + " in ";
     EXPECT_EQ(lines[0].substr(0, head.size()), head);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 2), " s");
     EXPECT_EQ(lines[1], c.factors);

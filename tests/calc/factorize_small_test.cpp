@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "calc/fact_cases.h"
 #include "calc/factorize_small.h"
 #include "calc/montgomery.h"
 #include "engine/bigint.h"
@@ -116,19 +118,9 @@ TEST(Montgomery, ArithmeticMatchesGmp) {
 }
 
 TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
-  struct Case {
-    std::string number, line;
-  } cases[] = {
-      {"12", "2 2 3"},
-      {"97", "97"},
-      {"1", ""},
-      {"0", ""},
-      {"-12", ""},
+  const fact_cases::Case more[] = {
       {"2", "2"},
       {"65536", "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2"},
-      // 2^61 - 1 and twice it: beyond any trial division.
-      {"2305843009213693951", "2305843009213693951"},
-      {"4611686018427387902", "2 2305843009213693951"},
       // The largest prime below 2^64, squared: above 2^127, a perfect power found without rho.
       {"340282366920938461286658806734041124249", "18446744073709551557 18446744073709551557"},
       // 37 digits, two primes of 18 and 19 digits: below 2^127, the elliptic-curve search's range.
@@ -138,9 +130,12 @@ TEST(FactorizeSmall, ListsEveryPrimeFactorAscendingWithMultiplicity) {
       // 10^30 - 1 = 3^3 * 7 * 11 * 13 * 31 * 37 * 41 * 211 * 241 * 271 * 2161 * 9091 * 2906161.
       {"999999999999999999999999999999", "3 3 3 7 11 13 31 37 41 211 241 271 2161 9091 2906161"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
-    EXPECT_EQ(Factor(c.number), c.line);
+  using Table = std::span<const fact_cases::Case>;
+  for (const Table table : {Table(fact_cases::kCommon), Table(more)}) {
+    for (const fact_cases::Case& c : table) {
+      SCOPED_TRACE(c.number);
+      EXPECT_EQ(Factor(c.number), c.factors);
+    }
   }
 }
 
