@@ -29,9 +29,11 @@ class Analysis : public ::testing::Test {
     harness::ResetDialogs();
     results::Clear();
     shell::LimitsTable[shell::kDigitsFactorization] = 30;
+    calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
   }
   void TearDown() override {
     shell::LimitsTable[shell::kDigitsFactorization] = 30;
+    calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
     harness::ResetDialogs();
   }
 
@@ -168,6 +170,18 @@ TEST_F(Analysis, FactListsThePrimeFactorsOfTheNumberInMemory) {
     EXPECT_EQ(lines[2], kSeparator);
     EXPECT_EQ(engine::NumberInMemory, c.number);
   }
+}
+
+TEST_F(Analysis, FactAtItsTimeLimitListsTheFactorsFoundAndNamesTheRestAsUnfactored) {
+  // 4 times two 23-digit primes, whose split takes seconds; the search stops at the runner's first look.
+  shell::LimitsTable[shell::kDigitsFactorization] = 50;
+  calc::FactorLimitMs = 0;
+  const Lines lines = Fact("13426849440820913741038298921636752244641911244");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "2 2");
+  EXPECT_EQ(lines[2], "Time limit of 0.000 s reached; this composite part is not factored: "
+                      "3356712360205228435259574730409188061160477811");
+  EXPECT_EQ(lines[3], kSeparator);
 }
 
 TEST_F(Analysis, FactRefusesLongNumbersAndAnEmptyMemory) {

@@ -9,6 +9,7 @@
 #include "app/command_guard.h"
 #include "app/results_list.h"
 #include "app/shell_state.h"
+#include "calc/analysis_state.h"
 #include "calc/analyze_digit_positions.h"
 #include "calc/calculator_texts.h"
 #include "calc/factorize_small.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr const char* kAnalyzeTitle = "Analyze digit positions";
 constexpr const char* kDigitPrompt = "Which digit to analyze? (0-9 or ALL):";
 constexpr const char* kPositionsPrompt = "How many positions to show?\r(max 1000, 0 = use statistics result):";
-// A factorisation that has not ended by then stops and names the part it could not split.
-constexpr int64_t kFactorLimitMs = 60'000;
 
 bool IsAll(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -90,12 +89,12 @@ void FactorizeNumber() {
   BigIntFromDigits(x, number);
   const int64_t start = clk::Milliseconds();
   Factorization f;
-  engine::RunWorkerTask([&](const std::atomic<bool>& stop) { f = FactorizeSmall(x, stop); }, kFactorLimitMs);
+  engine::RunWorkerTask([&](const std::atomic<bool>& stop) { f = FactorizeSmall(x, stop); }, FactorLimitMs);
   results::Append("Factorization of " + number + " in " + clk::Seconds3(clk::Milliseconds() - start) + " s");
   results::Append(FactorLine(f));
   if (!f.unfactored.empty())
-    results::Append("Stopped after " + std::to_string(kFactorLimitMs / 1000) +
-                    " s; this composite part is not factored: " + f.unfactored);
+    results::Append("Time limit of " + clk::Seconds3(FactorLimitMs) + " s reached; this composite part is not factored: " +
+                    f.unfactored);
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
 }
