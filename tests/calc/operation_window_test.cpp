@@ -251,6 +251,25 @@ TEST_F(Ops, AutoUndoReportsButKeepsTheNumber) {
   EXPECT_EQ(calc::UndoCopy, "");
 }
 
+// A tick of Auto Undo while the command drains its events after the report: the result stays where
+// the report says it is.
+TEST_F(Ops, AutoUndoTickedAfterTheReportLeavesTheResultInMemory) {
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (results::Count() > 0 && harness::Lines()[0].rfind("New number with", 0) == 0) {
+      ctl::SetChecked(ctl::kAutoUndo, true);
+      timer.stop();
+    }
+  });
+  timer.start();
+  const Lines lines = Press(ctl::kAdd, "100", "23");
+  ASSERT_FALSE(timer.isActive());
+  EXPECT_EQ(lines[0], "New number with 3 digits through addition, placed in memory");
+  EXPECT_EQ(engine::NumberInMemory, "123");
+  EXPECT_EQ(calc::UndoCopy, "100");
+}
+
 TEST_F(Ops, LongOperationsKeepTheWindowAliveWithTheControlsLocked) {
   bool sawBusy = false;
   QTimer timer;

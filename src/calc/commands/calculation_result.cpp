@@ -47,8 +47,10 @@ void ShowCalculationResult(const ResultReport& report, std::unique_ptr<WorkingNu
 }
 
 void FinishCalculation(const ResultReport& report, std::unique_ptr<WorkingNumbers> working) {
-  cmd::DrainEvents();
+  // Read before the events are drained: a tick given then takes effect from the next command, and
+  // a result just reported as placed in memory stays there.
   const bool autoUndo = ctl::Checked(ctl::kAutoUndo);
+  cmd::DrainEvents();
   // A text operation is undone from the accumulator, which still holds the number before it.
   if (!report.inAccumulator && autoUndo && working)
     engine::NumberInMemory = engine::RunToDigits(working->Accumulator);
