@@ -102,10 +102,8 @@ bool WriteLastNumberFile(std::string_view digits) { return WriteNumberFile(kLast
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace files

@@ -31,7 +31,8 @@ void DiscardPendingFile(PendingFile& pending);
 // (nothing is left behind then).
 bool WriteNumberFile(const std::string& path, std::string_view digits);
 
-// True when a file of that path can be opened for reading.
+// True when anything has that path, a file this user cannot read included: the replace question
+// comes before any existing file is replaced.
 bool FileExists(const std::string& path);
 
 // The bare name the generation run rewrites after every accepted number (in the current folder).

@@ -1,10 +1,13 @@
 // Writing and checking the text of a parameters file; no window, so a command-line tool can use it too.
 #include "files/parameters_file.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/number_text.h"
+#include "files/digit_file_reader.h"
 #include "platform/codepage.h"
 
 namespace files {
@@ -16,6 +19,9 @@ constexpr size_t kNumberLine = 0, kOperandLine = 1, kMemoryLine = 2, kSettingsFi
                  kBoxesFirst = kChaosLine + 1, kCountLine = kFixedLines - 1;
 static_assert(kBoxesFirst + kBoxLineCount == kCountLine, "the fixed lines are 80");
 constexpr int kChaosItems = 7;
+// SAVE writes the number in memory and the calculator memory whole; a file with both as long as the
+// largest digit file must still load.
+static_assert(kMaxParametersFileBytes > 2 * kMaxDigitFileBytes + kMaxDigitFileBytes / 2);
 
 // One line and its end; control characters inside the text (TAB excepted) become spaces, a select
 // without branches, as the line may be a number of 78,000,000 digits.
@@ -87,35 +93,53 @@ int64_t LineValue(std::string_view s) { return engine::FieldValue(TrimSpaces(s))
 // Windows-1252 to UTF-8; the digits of a number, the bulk of a large file, are ASCII and copied as they are.
 std::string Text(std::string_view s) { return IsAscii(s) ? std::string(s) : cp::FromAnsi(s); }
 
-// The file's lines, split at LF with the CR before it removed; the text after the last line end,
-// if any, is a line too.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
+// The file's lines one at a time, split at LF with the CR before it removed; the text after the
+// last line end, if any, is a line too. Nothing is kept per line, so a file of many short lines
+// costs no more than its bytes.
+struct LineCursor {
+  std::string_view text;
+  size_t at = 0;
+
+  bool AtEnd() const { return at >= text.size(); }
+  std::string_view Next() {
+    size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+    std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+    at = end + 1;
+    return line;
   }
-  return lines;
-}
-
-bool IsBlank(std::string_view s) { return AllOf(s, " \t\r"); }
-
-// Reads the record starting at lines[at]; false with the reason when it is not one.
-bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, ParametersRecord& r, std::string& problem) {
-  const size_t left = lines.size() - at;
-  if (left < static_cast<size_t>(kFixedLines)) {
-    problem = "it has " + std::to_string(left) + " lines where a parameters file has at least " +
-              std::to_string(kFixedLines) + ".";
-    return false;
+  // Passes over blank lines (an editor's extra line ends).
+  void SkipBlankLines() {
+    for (LineCursor ahead = *this; !ahead.AtEnd(); *this = ahead)
+      if (!IsBlank(ahead.Next())) return;
   }
-  const std::string_view* line = &lines[at];
+  static bool IsBlank(std::string_view s) { return AllOf(s, " \t\r"); }
+};
+
+// Reads the record at the cursor; false with the reason when it is not one. Lines 1 and 3 are
+// numbers, checked digit by digit and as long as the number the program held; every other line is
+// bounded by maxLineBytes.
+bool ReadRecord(LineCursor& cursor, int64_t maxLineBytes, ParametersRecord& r, std::string& problem) {
+  std::array<std::string_view, kFixedLines> line;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (cursor.AtEnd()) {
+      problem = "it has " + std::to_string(i) + " lines where a parameters file has at least " +
+                std::to_string(kFixedLines) + ".";
+      return false;
+    }
+    line[i] = cursor.Next();
+  }
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (i != kNumberLine && i != kMemoryLine && static_cast<int64_t>(line[i].size()) > maxLineBytes) {
+      problem = "line " + std::to_string(i + 1) + " is longer than " + engine::GroupThousands(maxLineBytes) +
+                " characters.";
+      return false;
+    }
+  }
+  // Empty, or digits and the "-" a calculation can leave in the number in memory.
   const std::string_view number = TrimNumberLine(line[kNumberLine]);
-  if (number.empty() || !AllDigits(number, true)) {
+  if (!AllDigits(number, true)) {
     problem = "line 1 does not hold a number.";
     return false;
   }
@@ -130,12 +154,6 @@ bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, Paramete
     problem = "line 80 does not hold a number of lines.";
     return false;
   }
-  const size_t following = left - kFixedLines;
-  if (static_cast<uint64_t>(*h) > following) {
-    problem = "line 80 announces " + std::to_string(*h) + " result lines, but " + std::to_string(following) +
-              " follow.";
-    return false;
-  }
 
   r.number = Text(number);
   r.operand = Text(TrimNumberLine(line[kOperandLine]));
@@ -146,9 +164,19 @@ bool ReadRecord(const std::vector<std::string_view>& lines, size_t& at, Paramete
   r.chaosIndex = chaos >= 0 && chaos < kChaosItems ? static_cast<int>(chaos) : 0;
   for (size_t i = 0; i < r.boxes.size(); ++i) r.boxes[i] = LineValue(line[kBoxesFirst + i]) != 0;
   r.history.clear();
-  r.history.reserve(static_cast<size_t>(*h));
-  for (size_t i = 0; i < static_cast<size_t>(*h); ++i) r.history.push_back(Text(line[kFixedLines + i]));
-  at += kFixedLines + static_cast<size_t>(*h);
+  for (int64_t i = 0; i < *h; ++i) {
+    if (cursor.AtEnd()) {
+      problem = "line 80 announces " + std::to_string(*h) + " result lines, but " + std::to_string(i) + " follow.";
+      return false;
+    }
+    const std::string_view text = cursor.Next();
+    if (static_cast<int64_t>(text.size()) > maxLineBytes) {
+      problem = "line " + std::to_string(kFixedLines + i + 1) + " is longer than " +
+                engine::GroupThousands(maxLineBytes) + " characters.";
+      return false;
+    }
+    r.history.push_back(Text(text));
+  }
   return true;
 }
 
@@ -179,22 +207,14 @@ ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
     parse.problem = "it holds binary data.";
     return parse;
   }
-  const std::vector<std::string_view> lines = SplitLines(ansi);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int64_t>(lines[i].size()) > maxLineBytes) {
-      parse.problem = "line " + std::to_string(i + 1) + " is longer than " +
-                      engine::GroupThousands(maxLineBytes) + " characters.";
-      return parse;
-    }
-  }
-  size_t at = 0;
+  LineCursor cursor{ansi};
   do {
-    if (!ReadRecord(lines, at, parse.record, parse.problem)) {
+    if (!ReadRecord(cursor, maxLineBytes, parse.record, parse.problem)) {
       parse.record = {};
       return parse;
     }
-    while (at < lines.size() && IsBlank(lines[at])) ++at;
-  } while (at < lines.size());
+    cursor.SkipBlankLines();
+  } while (!cursor.AtEnd());
   parse.ok = true;
   return parse;
 }

@@ -16,11 +16,13 @@ inline constexpr int kBoxLineCount = 17;       // lines 63..79
 // Above this many digits SAVE asks before storing the number in memory or the calculator memory.
 inline constexpr int64_t kLargeNumberDigits = 100000;
 
-// Longer than any number the program keeps (78,000,000 digits and a sign) and any line of its
-// results list: a longer line means the file is not a parameters file.
+// Longer than any line of the results list or any field: a longer line means the file is not a
+// parameters file. Lines 1 and 3 are numbers and have no bound of their own (the number in memory
+// can be as long as the digit file it was read from).
 inline constexpr int64_t kMaxParametersLineBytes = int64_t{1} << 27;
-// A larger file is refused before it is read.
-inline constexpr int64_t kMaxParametersFileBytes = int64_t{1} << 30;
+// A larger file is refused before it is read. It holds two numbers of the largest digit file the
+// program reads (1 GiB) and the most result lines SAVE writes.
+inline constexpr int64_t kMaxParametersFileBytes = int64_t{1} << 32;
 
 // One record, the texts UTF-8. Loading trims the texts as the file's rules say.
 struct ParametersRecord {
@@ -48,10 +50,11 @@ struct ParametersParse {
 };
 
 // Checks the whole of `ansi` (the file's Windows-1252 bytes) before anything is taken from it: no
-// control bytes other than TAB, CR and LF, no line longer than maxLineBytes, at least 80 lines,
-// line 1 a number (digits, and the "-" a calculation can leave), line 3 a number or empty, line 80
-// a count of the lines that follow. Further records after the first are read the same way and the
-// last one is the result (as if each were applied in turn); blank lines at the end are ignored.
+// control bytes other than TAB, CR and LF, at least 80 lines, line 1 empty or a number (digits,
+// and the "-" a calculation can leave), line 3 a number or empty, line 80 a count of the lines that
+// follow, no other line longer than maxLineBytes. Further records after the first are read the same
+// way and the last one is the result (as if each were applied in turn); blank lines at the end are
+// ignored.
 ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes = kMaxParametersLineBytes);
 
 enum class ParametersReadStatus { kRead, kNotOpened, kNotParameters };

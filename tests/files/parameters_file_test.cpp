@@ -118,7 +118,6 @@ TEST(ParametersFile, WhatIsNoParametersFileIsRefused) {
       {"binary", withNul, "it holds binary data."},
       {"png", "\x89PNG\r\n\x1a\n" + Lines(90, "1"), "it holds binary data."},
       {"line 1", badNumber, "line 1 does not hold a number."},
-      {"empty line 1", emptyNumber, "line 1 does not hold a number."},
       {"line 3", badMemory, "line 3 does not hold a number."},
       {"H beyond", beyond, "line 80 announces 5 result lines, but 4 follow."},
       {"H not a count", badCount, "line 80 does not hold a number of lines."},
@@ -132,11 +131,28 @@ TEST(ParametersFile, WhatIsNoParametersFileIsRefused) {
     EXPECT_EQ(parse.problem, c.problem);
     EXPECT_TRUE(parse.record.history.empty());
   }
-  // A line longer than the bound (small here) is refused wherever it stands.
+  // A line longer than the bound (small here) is refused, but lines 1 and 3 are numbers as long
+  // as the one SAVE was given, and an empty line 1 is no number in memory.
   EXPECT_TRUE(files::ParseParameters(good, 10).ok);
-  const files::ParametersParse longLine = files::ParseParameters(good + std::string(11, 'x'), 10);
-  EXPECT_FALSE(longLine.ok);
-  EXPECT_EQ(longLine.problem, "line 85 is longer than 10 characters.");
+  std::string longField = good, longResult = good, longNumbers = good;
+  longField.replace(longField.find("/tmp/w/"), 7, std::string(11, 'w'));
+  longResult.replace(longResult.find("first"), 5, std::string(11, 'f'));
+  longNumbers.replace(longNumbers.find("-987654321"), 10, std::string(30, '9'));
+  longNumbers.replace(0, 5, std::string(40, '1'));
+  const std::pair<const std::string*, std::string> bounded[] = {
+      {&longField, "line 56 is longer than 10 characters."}, {&longResult, "line 81 is longer than 10 characters."}};
+  for (const auto& [text, problem] : bounded) {
+    const files::ParametersParse parse = files::ParseParameters(*text, 10);
+    EXPECT_FALSE(parse.ok);
+    EXPECT_EQ(parse.problem, problem);
+  }
+  const files::ParametersParse numbers = files::ParseParameters(longNumbers, 10);
+  ASSERT_TRUE(numbers.ok) << numbers.problem;
+  EXPECT_EQ(numbers.record.number, std::string(40, '1'));
+  EXPECT_EQ(numbers.record.memory, std::string(30, '9'));
+  const files::ParametersParse none = files::ParseParameters(emptyNumber);
+  ASSERT_TRUE(none.ok) << none.problem;
+  EXPECT_EQ(none.record.number, "");
 }
 
 TEST(ParametersFile, LargeNumberNoteAndExtension) {

@@ -1,5 +1,6 @@
-// LOAD: the open dialog, the whole file read and checked on the worker, then every value put back in
-// the order of the file's lines, the limits taken from the settings lines.
+// LOAD: the open dialog, the whole file read, checked and its calculator memory converted on the
+// worker, then every value put back in the order of the file's lines, the limits taken from the
+// settings lines.
 #include <atomic>
 #include <string>
 
@@ -21,7 +22,12 @@
 namespace files {
 namespace {
 
-void ApplyRecord(ParametersRecord& r) {
+// Line 3 replaces the calculator memory unless it is "0" or empty.
+bool StoresMemory(const ParametersRecord& r) { return !r.memory.empty() && r.memory != "0"; }
+
+// `memory` is line 3 already converted, so nothing that can run out of memory is left once the
+// first value has been put back.
+void ApplyRecord(ParametersRecord& r, BigInt& memory) {
   engine::NumberInMemory = std::move(r.number);
   for (size_t i = 0; i < r.settings.size(); ++i) shell::SettingsLines[i + 1] = r.settings[i];
   for (size_t i = 0; i < r.fields.size(); ++i) ctl::SetText(kParameterFields[i], r.fields[i]);
@@ -51,7 +57,7 @@ void ApplyRecord(ParametersRecord& r) {
   steps::ShowNumber(engine::NumberInMemory);
   ctl::SetText(ctl::kDigitCount, engine::GroupThousands(engine::DigitCount));
   ctl::SetText(ctl::kOperand, r.operand);
-  if (!r.memory.empty() && r.memory != "0") engine::RunFromDigits(calc::CalculatorMemory, r.memory);
+  if (StoresMemory(r)) mpz_swap(calc::CalculatorMemory.get(), memory.get());
 }
 
 }  // namespace
@@ -61,7 +67,12 @@ void LoadParameters() {
       dlg::OpenFile("Locate the file with parameters.", "Quorinell QZL (*.qzl)|*.qzl", shell::WorkDirectory);
   if (path.empty()) return;
   ParametersRead read;
-  engine::RunWorkerTask([&](const std::atomic<bool>&) { read = ReadParametersFile(path); });
+  BigInt memory;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) {
+    read = ReadParametersFile(path);
+    if (read.status == ParametersReadStatus::kRead && StoresMemory(read.record))
+      BigIntFromDigits(memory, read.record.memory);
+  });
   switch (read.status) {
     case ParametersReadStatus::kNotOpened:
       return;
@@ -71,7 +82,7 @@ void LoadParameters() {
                    dlg::Buttons::Ok);
       return;
     case ParametersReadStatus::kRead:
-      ApplyRecord(read.record);
+      ApplyRecord(read.record, memory);
       return;
   }
 }
