@@ -91,10 +91,10 @@ void ConvertLine(Sheet& s, std::string_view t) {
   } else if (Contains(u, "Total d")) {
     s.Label(FirstChars(u, kTextCut), 0);
     s.Number(LeadingValue(Field(u, " ", 3)), 1, kXlsFormatInteger);
-  } else if (!t.empty()) {
+  } else if (!u.empty()) {
     s.Label(FirstChars(t, kLabelCut), 0);
   } else {
-    return;  // an empty line takes no row
+    return;  // an empty line, or one of spaces only, takes no row
   }
   ++s.row;
 }

@@ -61,6 +61,7 @@ std::vector<std::string> RuleLines() {
       "   plain text " + longText,                                               // 10: row 10
       "14:05 h - number saved",                                                  // 3 by its wording: row 11
       "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9A",                                   // 10: code page, row 12
+      "    ",                                                                    // 11: spaces only, no row
   };
 }
 
