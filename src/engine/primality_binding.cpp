@@ -13,11 +13,13 @@ using InitFn = void (*)();
 using PrevPrimeFn = void (*)(mpz_ptr);
 using RequestStopFn = void (*)(int);
 using ProbablePrimeFn = int (*)(mpz_srcptr, int);
+using SetThreadsFn = void (*)(int);
 
 // Set once by a successful binding; the library is never unloaded.
 PrevPrimeFn prevPrimeFn = nullptr;
 RequestStopFn requestStopFn = nullptr;
 ProbablePrimeFn probablePrimeFn = nullptr;
+SetThreadsFn setThreadsFn = nullptr;
 
 [[noreturn]] void NotBound(const char* what) {
   // Start-up ends the program when the library cannot be bound, so this is a programming error.
@@ -64,10 +66,16 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     dlclose(handle);
     return {false, "mpug_probable_prime not found"};
   }
+  auto setThreads = reinterpret_cast<SetThreadsFn>(dlsym(handle, "mpug_set_threads"));
+  if (!setThreads) {
+    dlclose(handle);
+    return {false, "mpug_set_threads not found"};
+  }
   init();
   probablePrimeFn = probablePrime;
   prevPrimeFn = prevPrime;
   requestStopFn = requestStop;
+  setThreadsFn = setThreads;
   return {true, ""};
 }
 
@@ -85,6 +93,10 @@ void RequestLibraryStop(bool stop) {
 int ProbablePrime(mpz_srcptr x, int repetitions) {
   if (!probablePrimeFn) NotBound("ProbablePrime");
   return probablePrimeFn(x, repetitions);
+}
+
+void SetLibraryThreads(int threads) {
+  if (setThreadsFn) setThreadsFn(threads);
 }
 
 }  // namespace engine

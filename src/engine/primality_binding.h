@@ -17,4 +17,7 @@ int ProbablePrime(mpz_srcptr x, int repetitions);
 // Raises or withdraws the library's stop request (nothing before the library is bound).
 void RequestLibraryStop(bool stop);
 
+// How many threads the library's search may use: 0 = one per processor the program started with.
+void SetLibraryThreads(int threads);
+
 }  // namespace engine

@@ -1,0 +1,14 @@
+// The commands of quorinell-cli; each returns the program's exit code.
+#pragma once
+
+#include "cli/cli_options.h"
+
+namespace cli {
+
+int RunGenerate(const Options& o);
+int RunRebuild(const Options& o);
+int RunVerify(const Options& o);
+// prev-prime (previous = true) and next-prime.
+int RunPrimeStep(const Options& o, bool previous);
+
+}  // namespace cli

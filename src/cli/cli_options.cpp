@@ -1,0 +1,226 @@
+// Reads the command line: the command word first, then its options in any order.
+#include "cli/cli_options.h"
+
+#include <optional>
+#include <string_view>
+
+#include "engine/number_text.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quorinell-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  generate --digits N [--final 1379] [--start 123456789] [--block-size B] [--segment S]\n"
+    "           [--chaos 0..6] [--allow-return] [--on-segment] [--phi] [--seed-from-fields]\n"
+    "           [--large-start L]\n"
+    "      One generation run exactly as START Generation with those field values (the seed is\n"
+    "      always N plus the parameter sum). Below L digits (10000) the small-number procedure,\n"
+    "      from L on the large-number procedure.\n"
+    "  rebuild --seed S --digits N [--large] [--final 1379] [--start 123456789]\n"
+    "      Rebuilds a listed number from the seed and length on its line.\n"
+    "  verify FILE|- [--limit-ms MS]\n"
+    "      The verification of a digit file or of standard input (Fermat limit 60000 ms).\n"
+    "  prev-prime FILE|- [--threads K]\n"
+    "  next-prime FILE|-\n"
+    "      The prime below or above the number of a digit file or of standard input.\n"
+    "\n"
+    "Options of every command:\n"
+    "  --out FILE   write the number to FILE (a number text file) instead of standard output\n"
+    "  --json       one JSON object per result on standard output\n"
+    "  --quiet      no progress on standard error\n"
+    "\n"
+    "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage or bad input,\n"
+    "3 timeout, 130 interrupted.\n";
+
+struct Spec {
+  std::string_view name;
+  bool takesValue;
+  std::vector<Command> commands;  // empty: every command
+};
+
+const std::vector<Spec>& Specs() {
+  using C = Command;
+  static const std::vector<Spec> specs = {
+      {"--json", false, {}},
+      {"--quiet", false, {}},
+      {"--out", true, {C::kGenerate, C::kRebuild, C::kPrevPrime, C::kNextPrime}},
+      {"--digits", true, {C::kGenerate, C::kRebuild}},
+      {"--final", true, {C::kGenerate, C::kRebuild}},
+      {"--start", true, {C::kGenerate, C::kRebuild}},
+      {"--block-size", true, {C::kGenerate}},
+      {"--segment", true, {C::kGenerate}},
+      {"--chaos", true, {C::kGenerate}},
+      {"--allow-return", false, {C::kGenerate}},
+      {"--on-segment", false, {C::kGenerate}},
+      {"--phi", false, {C::kGenerate}},
+      {"--seed-from-fields", false, {C::kGenerate}},
+      {"--large-start", true, {C::kGenerate}},
+      {"--seed", true, {C::kRebuild}},
+      {"--large", false, {C::kRebuild}},
+      {"--limit-ms", true, {C::kVerify}},
+      {"--threads", true, {C::kPrevPrime}},
+  };
+  return specs;
+}
+
+std::optional<Command> CommandOf(std::string_view word) {
+  if (word == "generate") return Command::kGenerate;
+  if (word == "rebuild") return Command::kRebuild;
+  if (word == "verify") return Command::kVerify;
+  if (word == "prev-prime") return Command::kPrevPrime;
+  if (word == "next-prime") return Command::kNextPrime;
+  if (word == "help" || word == "--help" || word == "-h") return Command::kHelp;
+  return std::nullopt;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A digits-only value that fits a signed 64-bit integer.
+std::optional<int64_t> Whole(std::string_view text) {
+  if (!AllDigits(text)) return std::nullopt;
+  return engine::FieldValue(text);
+}
+
+// "1379" -> the four final-digit boxes; every character must be one of 1, 3, 7, 9.
+bool FinalBoxes(std::string_view text, std::array<bool, 4>& boxes) {
+  boxes.fill(false);
+  for (char c : text) {
+    const std::string_view order = "1379";
+    const size_t at = order.find(c);
+    if (at == std::string_view::npos) return false;
+    boxes[at] = true;
+  }
+  return true;
+}
+
+// "123456789" -> the ten first-digit boxes, in the order 1..9, 0.
+bool StartBoxes(std::string_view text, std::array<bool, 10>& boxes) {
+  boxes.fill(false);
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    boxes[c == '0' ? 9 : static_cast<size_t>(c - '1')] = true;
+  }
+  return true;
+}
+
+// Applies one option; "" when it is fine, else the reason.
+std::string Apply(Options& o, std::string_view name, const std::string& value, bool& seedGiven, bool& digitsGiven) {
+  const std::string bad = "bad value for " + std::string(name) + ": \"" + value + "\"";
+  if (name == "--json") o.json = true;
+  else if (name == "--quiet") o.quiet = true;
+  else if (name == "--out") {
+    if (value.empty()) return bad;
+    o.out = value;
+  } else if (name == "--digits") {
+    // The field's text: START Generation reads it, and refuses 0 with its own message.
+    if (!AllDigits(value)) return bad;
+    o.fields.totalDigits = value;
+    o.digits = engine::FieldValue(value).value_or(INT64_MAX);
+    digitsGiven = true;
+  } else if (name == "--final") {
+    if (!FinalBoxes(value, o.fields.finalDigits)) return bad + " (final digits are 1, 3, 7 and 9)";
+  } else if (name == "--start") {
+    if (!StartBoxes(value, o.fields.startDigits)) return bad + " (starting digits are 0 to 9)";
+  } else if (name == "--block-size" || name == "--segment") {
+    if (!AllDigits(value)) return bad;
+    (name == "--segment" ? o.fields.segment : o.fields.blockSize) = value;
+  } else if (name == "--chaos") {
+    const auto v = Whole(value);
+    if (!v || *v > 6) return bad + " (0 to 6)";
+    o.fields.chaosIndex = static_cast<int>(*v);
+  } else if (name == "--allow-return") o.fields.allowReturn = true;
+  else if (name == "--on-segment") o.fields.onSegment = true;
+  else if (name == "--phi") o.fields.phi = true;
+  else if (name == "--seed-from-fields") {
+    // The seed always comes from N and the parameter sum, as in the window.
+  } else if (name == "--large-start") {
+    const auto v = Whole(value);
+    if (!v || *v < 1) return bad;
+    o.largeStart = *v;
+  } else if (name == "--seed") {
+    if (!AllDigits(value)) return bad;
+    o.seed = gen::FieldValueWrapped(value);
+    seedGiven = true;
+  } else if (name == "--large") o.large = true;
+  else if (name == "--limit-ms") {
+    const auto v = Whole(value);
+    if (!v) return bad;
+    o.limitMs = *v;
+  } else if (name == "--threads") {
+    const auto v = Whole(value);
+    if (!v || *v < 1 || *v > 4096) return bad + " (1 to 4096)";
+    o.threads = static_cast<int>(*v);
+  }
+  return "";
+}
+
+Parsed Fail(std::string why) {
+  Parsed p;
+  p.error = std::move(why);
+  return p;
+}
+
+}  // namespace
+
+std::string UsageText() { return kUsage; }
+
+Parsed ParseOptions(const std::vector<std::string>& args) {
+  if (args.empty()) return Fail("no command given (see quorinell-cli --help)");
+  const auto command = CommandOf(args[0]);
+  if (!command) return Fail("unknown command \"" + args[0] + "\" (see quorinell-cli --help)");
+  Parsed parsed;
+  Options& o = parsed.options;
+  o.command = *command;
+  if (o.command == Command::kHelp) {
+    parsed.ok = true;
+    return parsed;
+  }
+  const bool takesInput =
+      o.command == Command::kVerify || o.command == Command::kPrevPrime || o.command == Command::kNextPrime;
+  bool inputGiven = false, seedGiven = false, digitsGiven = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "-" || word.rfind("--", 0) != 0) {
+      if (!takesInput || inputGiven) return Fail("unexpected argument \"" + word + "\"");
+      o.input = word;
+      inputGiven = true;
+      continue;
+    }
+    // --name=value is accepted as well as --name value.
+    const size_t eq = word.find('=');
+    const std::string name = word.substr(0, eq);
+    const Spec* spec = nullptr;
+    for (const Spec& s : Specs())
+      if (s.name == name) spec = &s;
+    if (!spec) return Fail("unknown option " + name + " (see quorinell-cli --help)");
+    bool allowed = spec->commands.empty();
+    for (Command c : spec->commands) allowed = allowed || c == o.command;
+    if (!allowed) return Fail("option " + name + " does not belong to the command " + args[0]);
+    std::string value;
+    if (spec->takesValue) {
+      if (eq != std::string::npos) value = word.substr(eq + 1);
+      else if (i + 1 < args.size()) value = args[++i];
+      else return Fail("option " + name + " needs a value");
+    } else if (eq != std::string::npos) {
+      return Fail("option " + name + " takes no value");
+    }
+    const std::string why = Apply(o, name, value, seedGiven, digitsGiven);
+    if (!why.empty()) return Fail(why);
+  }
+  if (takesInput && !inputGiven) return Fail("no input given: a digit file, or - for standard input");
+  if ((o.command == Command::kGenerate || o.command == Command::kRebuild) && !digitsGiven)
+    return Fail("--digits N is needed");
+  if (o.command == Command::kRebuild && !seedGiven) return Fail("--seed S is needed");
+  parsed.ok = true;
+  return parsed;
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// Where quorinell-cli's results go: report lines, the number itself, JSON, and one-line errors.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/json_line.h"
+#include "engine/digit_string.h"
+
+namespace cli {
+
+// "quorinell-cli: " + message on standard error; returns code.
+int Fail(std::string_view message, int code);
+
+// The report lines (the results list's texts), with the separator line after them. They go to
+// standard output when the number goes to --out (or there is no number), otherwise to standard
+// error, so standard output carries only the number; with --json they are not written.
+void Report(const Options& o, const std::vector<std::string>& lines, bool hasNumber);
+
+// The number to --out (a number text file) or to standard output with a line end; with --json
+// it only joins the object (as "number", or "file" with --out), which is then written.
+// kSuccess, or kBadInput when the file cannot be written.
+int Deliver(const Options& o, std::string_view number, JsonLine& json);
+
+// One JSON object line on standard output.
+void PrintJson(const JsonLine& json);
+
+// The digits of the input (FILE or "-"); false with the one-line reason when there are none.
+bool ReadInput(const Options& o, DigitString& digits, std::string& why);
+
+}  // namespace cli
