@@ -15,17 +15,19 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  generate --digits N [--final 1379] [--start 123456789] [--block-size B] [--segment S]\n"
     "           [--chaos 0..6] [--allow-return] [--on-segment] [--phi] [--seed-from-fields]\n"
-    "           [--large-start L]\n"
+    "           [--large-start L] [--threads K]\n"
     "      One generation run exactly as START Generation with those field values (the seed is\n"
     "      always N plus the parameter sum). Below L digits (10000) the small-number procedure,\n"
     "      from L on the large-number procedure.\n"
-    "  rebuild --seed S --digits N [--large] [--final 1379] [--start 123456789]\n"
+    "  rebuild --seed S --digits N [--large] [--final 1379] [--start 123456789] [--threads K]\n"
     "      Rebuilds a listed number from the seed and length on its line.\n"
     "  verify FILE|- [--limit-ms MS]\n"
     "      The verification of a digit file or of standard input (Fermat limit 60000 ms).\n"
     "  prev-prime FILE|- [--threads K]\n"
     "  next-prime FILE|-\n"
     "      The prime below or above the number of a digit file or of standard input.\n"
+    "      --threads K: the previous-prime search (also of generate and rebuild) uses K threads\n"
+    "      instead of one per processor the program may use; the result is the same.\n"
     "\n"
     "Options of every command:\n"
     "  --out FILE   write the number to FILE (a number text file) instead of standard output\n"
@@ -61,7 +63,7 @@ const std::vector<Spec>& Specs() {
       {"--seed", true, {C::kRebuild}},
       {"--large", false, {C::kRebuild}},
       {"--limit-ms", true, {C::kVerify}},
-      {"--threads", true, {C::kPrevPrime}},
+      {"--threads", true, {C::kGenerate, C::kRebuild, C::kPrevPrime}},
   };
   return specs;
 }

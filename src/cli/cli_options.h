@@ -29,7 +29,7 @@ struct Options {
   bool large = false;
 
   int64_t limitMs = 60000;  // verify: the Fermat test's time limit
-  int threads = 0;          // prev-prime: 0 = one per processor the program may use
+  int threads = 0;          // the previous-prime search: 0 = one per processor the program may use
 };
 
 struct Parsed {

@@ -60,15 +60,14 @@ bool ReadInput(const Options& o, DigitString& digits, std::string& why) {
     return !digits.empty();
   }
   const files::DigitFileRead read = files::ReadDigitBytes(digits, o.input);
-  if (read.status != files::ReadStatus::kRead) {
-    why = files::ReadProblemText(read, o.input, files::kMaxDigitFileBytes);
-    // The window's message boxes break lines with carriage returns; one line here.
-    for (char& c : why)
-      if (c == '\r') c = ' ';
-    return false;
+  if (read.status == files::ReadStatus::kRead) return true;
+  // The window's message breaks its lines with carriage returns; here it is one line.
+  why.clear();
+  for (char c : files::ReadProblemText(read, o.input, files::kMaxDigitFileBytes)) {
+    if (c != '\r') why += c;
+    else if (why.size() < 2 || why.compare(why.size() - 2, 2, "; ") != 0) why += "; ";
   }
-  if (digits.empty()) why = "The file holds no digits: " + o.input;
-  return !digits.empty();
+  return false;
 }
 
 }  // namespace cli

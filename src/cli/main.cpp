@@ -16,6 +16,7 @@
 #include "cli/interrupt.h"
 #include "cli/progress.h"
 #include "engine/engine_setup.h"
+#include "engine/primality_binding.h"
 #include "generate/seeded_generator.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   shell::SetDefaultLimits();
   const engine::BindResult bound = engine::BindPrimalityLibrary(ProgramFolder());
   if (!bound.ok) return cli::Fail(bound.message, cli::kBadInput);
+  engine::SetLibraryThreads(o.threads);
   engine::SetPollHook(cli::ShowProgress);
   try {
     return Run(o);

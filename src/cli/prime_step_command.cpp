@@ -8,7 +8,6 @@
 #include "cli/interrupt.h"
 #include "cli/progress.h"
 #include "engine/number_text.h"
-#include "engine/primality_binding.h"
 #include "engine/runners.h"
 #include "engine/stop_request.h"
 #include "platform/clock.h"
@@ -24,7 +23,6 @@ int RunPrimeStep(const Options& o, bool previous) {
   engine::RunFromDigits(x, digits);
   if (previous && mpz_cmp_ui(x.get(), 2) <= 0)
     return Fail("There is no prime below " + BigIntToDigits(x) + ".", kNegative);
-  engine::SetLibraryThreads(o.threads);
 
   BeginProgress(nullptr);
   {
