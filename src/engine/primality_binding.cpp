@@ -46,36 +46,23 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     if (const char* why = dlerror()) std::fprintf(stderr, "%s\n", why);
     return {false, PrimalityLibraryFileName() + " not found"};
   }
-  auto prevPrime = reinterpret_cast<PrevPrimeFn>(dlsym(handle, "_GMP_prev_prime"));
-  if (!prevPrime) {
-    dlclose(handle);
-    return {false, "_GMP_prev_prime not found"};
+  // The exports, looked up in this order; the first one that is missing is named.
+  enum { kPrevPrime, kInit, kRequestStop, kProbablePrime, kSetThreads, kExports };
+  const char* const names[kExports] = {"_GMP_prev_prime", "_GMP_init", "mpug_request_stop", "mpug_probable_prime",
+                                       "mpug_set_threads"};
+  void* found[kExports] = {};
+  for (int k = 0; k < kExports; ++k) {
+    found[k] = dlsym(handle, names[k]);
+    if (!found[k]) {
+      dlclose(handle);
+      return {false, std::string(names[k]) + " not found"};
+    }
   }
-  auto init = reinterpret_cast<InitFn>(dlsym(handle, "_GMP_init"));
-  if (!init) {
-    dlclose(handle);
-    return {false, "_GMP_init not found"};
-  }
-  auto requestStop = reinterpret_cast<RequestStopFn>(dlsym(handle, "mpug_request_stop"));
-  if (!requestStop) {
-    dlclose(handle);
-    return {false, "mpug_request_stop not found"};
-  }
-  auto probablePrime = reinterpret_cast<ProbablePrimeFn>(dlsym(handle, "mpug_probable_prime"));
-  if (!probablePrime) {
-    dlclose(handle);
-    return {false, "mpug_probable_prime not found"};
-  }
-  auto setThreads = reinterpret_cast<SetThreadsFn>(dlsym(handle, "mpug_set_threads"));
-  if (!setThreads) {
-    dlclose(handle);
-    return {false, "mpug_set_threads not found"};
-  }
-  init();
-  probablePrimeFn = probablePrime;
-  prevPrimeFn = prevPrime;
-  requestStopFn = requestStop;
-  setThreadsFn = setThreads;
+  reinterpret_cast<InitFn>(found[kInit])();
+  prevPrimeFn = reinterpret_cast<PrevPrimeFn>(found[kPrevPrime]);
+  requestStopFn = reinterpret_cast<RequestStopFn>(found[kRequestStop]);
+  probablePrimeFn = reinterpret_cast<ProbablePrimeFn>(found[kProbablePrime]);
+  setThreadsFn = reinterpret_cast<SetThreadsFn>(found[kSetThreads]);
   return {true, ""};
 }
 
