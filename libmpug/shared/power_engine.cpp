@@ -52,7 +52,8 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
 // 0 = done, 1 = stopped, 2 = the transform cannot take this modulus.
 int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    const PowerRun& run) {
-  TransformModulus form(m, run.kernels ? *run.kernels : BestKernels());
+  TransformModulus form(m, run.kernels ? *run.kernels : BestKernels(), 0, stop);
+  if (form.Stopped()) return 1;
   if (!form.Usable()) return 2;
   form.SetSafeRoundError(run.safe_round_error);
   mp_bitcnt_t rest;

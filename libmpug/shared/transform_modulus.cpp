@@ -2,7 +2,11 @@
 #include "transform_modulus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace mpug {
 
@@ -38,9 +42,55 @@ inline int64_t Balanced(int64_t v, int b) {
   return ((v + half) & ((int64_t(1) << b) - 1)) - half;
 }
 
+// Above this size the extended gcd takes tens of milliseconds and waits on a helper thread, so
+// a stop is seen within a millisecond.
+constexpr size_t kHelperGcdBits = 150000;
+
+// r_inv = 1/R mod N and n_inv = 1/N mod R from N s + R t = 1. 1 done, 0 no inverse (a common
+// factor), -1 stop was raised while the gcd ran (the helper then finishes on its own copies).
+int Inverses(mpz_ptr r_inv, mpz_ptr n_inv, mpz_srcptr n, mpz_srcptr r,
+             const std::atomic<bool>* stop) {
+  struct Job {
+    mpz_t n, r, g, s, t;
+    std::atomic<bool> done{false};
+    Job(mpz_srcptr nn, mpz_srcptr rr) {
+      mpz_init_set(n, nn);
+      mpz_init_set(r, rr);
+      mpz_inits(g, s, t, nullptr);
+    }
+    ~Job() { mpz_clears(n, r, g, s, t, nullptr); }
+    void Run() {
+      mpz_gcdext(g, s, t, n, r);
+      done.store(true, std::memory_order_release);
+    }
+  };
+  auto job = std::make_shared<Job>(n, r);
+  bool inline_run = !stop || mpz_sizeinbase(n, 2) < kHelperGcdBits;
+  if (!inline_run) {
+    try {
+      std::thread([job] { job->Run(); }).detach();
+    } catch (const std::system_error&) {
+      inline_run = true;
+    }
+  }
+  if (inline_run) {
+    job->Run();
+  } else {
+    while (!job->done.load(std::memory_order_acquire)) {
+      if (stop->load(std::memory_order_relaxed)) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  if (mpz_cmp_ui(job->g, 1) != 0) return 0;
+  mpz_mod(n_inv, job->s, r);
+  mpz_mod(r_inv, job->t, n);
+  return 1;
+}
+
 }  // namespace
 
-TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels, int digitBits)
+TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels, int digitBits,
+                                   const std::atomic<bool>* stop)
     : k_(kernels) {
   mpz_inits(n_, r_mod_n_, r_inverse_, nullptr);
   mpz_set(n_, n);
@@ -72,7 +122,10 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   mpz_setbit(r, mp_bitcnt_t(bits) * length);
   mpz_add_ui(r, r, 1);
   mpz_mod(r_mod_n_, r, n_);
-  usable_ = mpz_invert(r_inverse_, r_mod_n_, n_) != 0;
+  // 1/R mod N and 1/N mod R (into t) from one extended gcd.
+  const int inverses = Inverses(r_inverse_, t, n_, r, stop);
+  stopped_ = inverses < 0;
+  usable_ = inverses > 0;
   if (!usable_) {
     mpz_clears(r, t, nullptr);
     return;
@@ -139,7 +192,6 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   n_im_.resize(length);
   k_.pack(n_re_.data(), n_im_.data(), digits.data(), nullptr, wl_re_.data(), wl_im_.data(), length);
   Forward(n_re_.data(), n_im_.data(), length);
-  mpz_invert(t, n_, r);
   mpz_sub(t, r, t);  // -1/N mod R, in (0, R)
   mpz_tdiv_q_2exp(r, r, 1);
   if (mpz_cmp(t, r) > 0) {  // the representative nearer 0: at most 2^(bL-1) in size

@@ -4,6 +4,7 @@
 
 #include <gmp.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,12 +33,15 @@ class TransformModulus {
   // Rounding distance past which a product is taken as wrong and redone with GMP.
   static constexpr double kSafeRoundError = 0.4;
 
-  // digitBits 0 chooses the digit size for the length; tests may force one.
+  // digitBits 0 chooses the digit size for the length; tests may force one. With stop, the
+  // set-up's one long step (an extended gcd) ends as soon as stop is raised.
   explicit TransformModulus(mpz_srcptr n, const TransformKernels& kernels = BestKernels(),
-                            int digitBits = 0);
+                            int digitBits = 0, const std::atomic<bool>* stop = nullptr);
 
-  // False when N is even, below 2^64, or shares a factor with R: then use GMP.
+  // False when N is even, below 2^64, or shares a factor with R: then use GMP. False as well
+  // when the set-up was stopped.
   bool Usable() const { return usable_; }
+  bool Stopped() const { return stopped_; }
   size_t Length() const { return length_; }
   int DigitBits() const { return bits_; }
   const TransformStats& Stats() const { return stats_; }
@@ -68,6 +72,7 @@ class TransformModulus {
 
   const TransformKernels& k_;
   bool usable_ = false;
+  bool stopped_ = false;
   size_t length_ = 0;  // L: 2^k or 3 2^k
   int bits_ = 0;
   double safe_ = kSafeRoundError;

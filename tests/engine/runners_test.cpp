@@ -2,6 +2,8 @@
 #include "engine/runners.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <pthread.h>
 #include <sched.h>
 
@@ -111,6 +113,34 @@ TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
   mpz_set(copy.get(), x.get());
   EXPECT_EQ(engine::RunFermatTest(x, 5), 6);
   EXPECT_EQ(mpz_cmp(x.get(), copy.get()), 0);
+}
+
+// A limit ends the test no later than 50 ms after it passes, however large the number: stop is
+// looked at between squarings, and the set-up before the first one is short.
+TEST(Runners, FermatLimitOvershootsByLessThan50Ms) {
+  for (unsigned long digits : {7001ul, 60000ul, 200000ul}) {
+    BigInt x;
+    mpz_ui_pow_ui(x.get(), 10, digits - 1);
+    mpz_add_ui(x.get(), x.get(), 12345);
+    constexpr int64_t kLimitMs = 100;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(engine::RunFermatTest(x, kLimitMs), 6) << digits;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start).count();
+    // The runner itself looks at the clock every 10 ms.
+    EXPECT_LT(spent, kLimitMs + 10 + 50) << digits << " digits";
+  }
+}
+
+// A known prime above the probable-prime range and that prime times the first prime past the
+// small-factor table: the Fermat test's verdicts, decided in seconds.
+TEST(Runners, FermatDecidesAThirteenThousandDigitPrime) {
+  BigInt x;
+  mpz_setbit(x.get(), 44497);
+  mpz_sub_ui(x.get(), x.get(), 1);  // 2^44497 - 1, 13,395 digits
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), 1);
+  mpz_mul_ui(x.get(), x.get(), 1456703);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);
 }
 
 TEST(Runners, SmallFactorTest) {

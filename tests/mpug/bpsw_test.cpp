@@ -27,10 +27,11 @@ TEST(Bpsw, RejectsStrongBase2AndStrongLucasPseudoprimes) {
 
 TEST(Bpsw, MersenneNumbersGetGmpsVerdict) {
   // 2^p - 1 with p prime is a strong base-2 probable prime even when composite, so for those
-  // the Lucas half alone must decide; the sizes cover both arithmetic forms.
+  // the Lucas half alone must decide; the sizes cover every arithmetic form.
   int composites = 0, primes = 0;
+  // From 9941 on the base-2 half runs in the transform's form.
   for (unsigned p : {29u, 31u, 61u, 67u, 89u, 107u, 127u, 499u, 521u, 607u, 997u, 1103u, 1279u,
-                     2003u, 2203u, 2281u, 3001u, 3217u}) {
+                     2003u, 2203u, 2281u, 3001u, 3217u, 9941u, 10007u}) {
     Mpz n = PowerOfTwoPlus(p, -1);
     const int want = mpz_probab_prime_p(n.v, 10) > 0;
     EXPECT_EQ(_GMP_BPSW(n.v), want) << "2^" << p << " - 1";
