@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -150,7 +151,7 @@ bool ReadRecord(LineCursor& cursor, int64_t maxLineBytes, ParametersRecord& r, s
   }
   const std::string_view count = TrimSpaces(line[kCountLine]);
   const std::optional<int64_t> h = engine::FieldValue(count);
-  if (!AllDigits(count) || !h) {
+  if (count.empty() || !AllDigits(count) || !h) {
     problem = "line 80 does not hold a number of lines.";
     return false;
   }
@@ -221,6 +222,8 @@ ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
 
 ParametersRead ReadParametersFile(const std::string& path, int64_t maxFileBytes, int64_t maxLineBytes) {
   ParametersRead read;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return read;  // a folder opens, but is no file to read
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) return read;
   std::string bytes;

@@ -51,10 +51,10 @@ struct ParametersParse {
 
 // Checks the whole of `ansi` (the file's Windows-1252 bytes) before anything is taken from it: no
 // control bytes other than TAB, CR and LF, at least 80 lines, line 1 empty or a number (digits,
-// and the "-" a calculation can leave), line 3 a number or empty, line 80 a count of the lines that
-// follow, no other line longer than maxLineBytes. Further records after the first are read the same
-// way and the last one is the result (as if each were applied in turn); blank lines at the end are
-// ignored.
+// and the "-" a calculation can leave), line 3 a number or empty, line 80 the count (digits) of
+// the lines that follow, no other line longer than maxLineBytes. Further records after the first
+// are read the same way and the last one is the result (as if each were applied in turn); blank
+// lines at the end are ignored.
 ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes = kMaxParametersLineBytes);
 
 enum class ParametersReadStatus { kRead, kNotOpened, kNotParameters };

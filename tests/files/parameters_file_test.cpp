@@ -121,6 +121,7 @@ TEST(ParametersFile, WhatIsNoParametersFileIsRefused) {
       {"line 3", badMemory, "line 3 does not hold a number."},
       {"H beyond", beyond, "line 80 announces 5 result lines, but 4 follow."},
       {"H not a count", badCount, "line 80 does not hold a number of lines."},
+      {"blank lines", Lines(90), "line 80 does not hold a number of lines."},
       {"H too large", Lines(79, "1") + "99999999999999999999\r\n", "line 80 does not hold a number of lines."},
       {"second record cut", good + "1\r\n", "it has 1 lines where a parameters file has at least 80."},
   };
