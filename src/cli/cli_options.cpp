@@ -30,9 +30,10 @@ constexpr const char* kUsage =
     "      instead of one per processor the program may use; the result is the same.\n"
     "\n"
     "Options of every command:\n"
-    "  --out FILE   write the number to FILE (a number text file) instead of standard output\n"
-    "  --json       one JSON object per result on standard output\n"
-    "  --quiet      no progress on standard error\n"
+    "  --json       one JSON object per result on standard output, nothing else there\n"
+    "  --quiet      no progress on standard error (it is shown only on a terminal anyway)\n"
+    "  --out FILE   (all but verify) write the number to FILE, a number text file, instead of\n"
+    "               standard output; the report lines then go to standard output\n"
     "\n"
     "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage or bad input,\n"
     "3 timeout, 130 interrupted.\n";
