@@ -2,9 +2,11 @@
 // transform forms; GMP's form is in power_gmp.cpp.
 #include "power_engine.h"
 
+#include <memory>
 #include <vector>
 
 #include "mont52.h"
+#include "processor_set.h"
 #include "power_gmp.h"
 
 namespace mpug {
@@ -55,6 +57,13 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   TransformModulus form(m, run.kernels ? *run.kernels : BestKernels(), 0, stop);
   if (form.Stopped()) return 1;
   if (!form.Usable()) return 2;
+  int threads = run.threads > 0 ? run.threads : StartupProcessorCount();
+  if (threads > kMaxTeam) threads = kMaxTeam;
+  std::unique_ptr<TransformTeam> team;
+  if (threads > 1 && mpz_sizeinbase(m, 2) >= kTeamMinBits) {
+    team = std::make_unique<TransformTeam>(threads);
+    form.SetTeam(team.get());
+  }
   form.SetSafeRoundError(run.safe_round_error);
   mp_bitcnt_t rest;
   mpz_t start;

@@ -27,7 +27,15 @@ struct PowerRun {
   const TransformKernels* kernels = nullptr;  // the transform's loops: null = the best here
   double safe_round_error = TransformModulus::kSafeRoundError;
   TransformStats* stats = nullptr;            // the transform's figures, when it ran
+  // Threads that share each transform from kTeamMinBits up: 1 = this one alone, 0 = one per
+  // start-up processor (at most kMaxTeam). Callers that already run in parallel keep 1.
+  int threads = 1;
 };
+
+// From this size (about 48,000 digits) a squaring takes long enough to share it among threads;
+// more than kMaxTeam threads lost more to waiting than they gained on the 15-core test machine.
+inline constexpr size_t kTeamMinBits = 160000;
+inline constexpr int kMaxTeam = 4;
 
 // result = 2^e mod m for odd m >= 3 and e >= 0 (m and e only read, result neither of them).
 // False, with result untouched, when stop (may be null) was raised: it is looked at before every

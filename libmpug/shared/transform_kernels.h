@@ -17,10 +17,17 @@ struct TransformKernels {
   void (*inverse)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
   // For a length 3m: the radix-3 pass that comes before (forward) or after (inverse) the three
   // power-of-two transforms of the thirds; w1 = W^j and w2 = W^2j for j < m, W = exp(-2 pi i/3m).
-  void (*forward3)(double* re, double* im, size_t m, const double* w1_re, const double* w1_im,
-                   const double* w2_re, const double* w2_im);
-  void (*inverse3)(double* re, double* im, size_t m, const double* w1_re, const double* w1_im,
-                   const double* w2_re, const double* w2_im);
+  // count of the m triples from j = 0 (the caller offsets re, im and the w arrays for a part).
+  void (*forward3)(double* re, double* im, size_t m, size_t count, const double* w1_re,
+                   const double* w1_im, const double* w2_re, const double* w2_im);
+  void (*inverse3)(double* re, double* im, size_t m, size_t count, const double* w1_re,
+                   const double* w1_im, const double* w2_re, const double* w2_im);
+  // One radix-2 pass over `count` pairs (z_j, z_j+h) with twiddles w_j, forward or inverse:
+  // a part of a pass, for threads that split it.
+  void (*forward_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
+                        size_t count);
+  void (*inverse_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
+                        size_t count);
   // z_j = (lo_j + i hi_j) w_j for j < n; hi may be null (all zero).
   void (*pack)(double* re, double* im, const double* lo, const double* hi, const double* w_re,
                const double* w_im, size_t n);

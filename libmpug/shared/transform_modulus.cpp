@@ -292,7 +292,7 @@ void TransformModulus::Forward(double* re, double* im, size_t n) const {
   }
   const size_t m = n / 3;
   const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-  k_.forward3(re, im, m, w, w + m, w + 2 * m, w + 3 * m);
+  k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
   for (size_t t = 0; t < 3; ++t) k_.forward(re + t * m, im + t * m, m, tr, ti);
 }
 
@@ -306,7 +306,7 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   const size_t m = n / 3;
   const double* w = (n == length_ ? r3_long_ : r3_short_).data();
   for (size_t t = 0; t < 3; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
-  k_.inverse3(re, im, m, w, w + m, w + 2 * m, w + 3 * m);
+  k_.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
 void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
@@ -334,39 +334,152 @@ void TransformModulus::Multiply(TransformResidue& out, const TransformResidue& a
   Product(out, a, &b, 1.0);
 }
 
+double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi, const double* b,
+                                  const double* b_hi, const double* pre_re, const double* pre_im,
+                                  double scale, double* lo, double* hi) {
+  const bool longer = n == length_;
+  const double* w_re = (longer ? wl_re_ : ws_re_).data();
+  const double* w_im = (longer ? wl_im_ : ws_im_).data();
+  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
+  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
+  if (team_ && TeamWidth(n) > 1)
+    return ConvolveTeam(n, a, a_hi, b, b_hi, pre_re, pre_im, scale, lo, hi);
+  k_.pack(re_.data(), im_.data(), a, a_hi, w_re, w_im, n);
+  Forward(re_.data(), im_.data(), n);
+  if (b) {
+    k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);
+    Forward(re2_.data(), im2_.data(), n);
+    k_.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), n);
+  } else if (pre_re) {
+    k_.multiply(re_.data(), im_.data(), pre_re, pre_im, n);
+  } else {
+    k_.square(re_.data(), im_.data(), n, scale);
+  }
+  Inverse(re_.data(), im_.data(), n);
+  return k_.unpack(re_.data(), im_.data(), lo, hi, wi_re, wi_im, n);
+}
+
+int TransformModulus::TeamWidth(size_t n) const {
+  if (!team_) return 1;
+  const size_t m = n % 3 == 0 ? n / 3 : n;
+  int width = 1;
+  // Each member takes a segment of m / T and a column band of m / T^2 (at least 16 wide).
+  while (width * 2 <= team_->Size() && m / (size_t(width) * 2 * size_t(width) * 2) >= 16) width *= 2;
+  return width;
+}
+
+double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
+                                      const double* b, const double* b_hi, const double* pre_re,
+                                      const double* pre_im, double scale, double* lo,
+                                      double* hi) {
+  const bool longer = n == length_;
+  const double* w_re = (longer ? wl_re_ : ws_re_).data();
+  const double* w_im = (longer ? wl_im_ : ws_im_).data();
+  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
+  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
+  const size_t width = size_t(TeamWidth(n));
+  const size_t thirds = n % 3 == 0 ? 3 : 1, m = n / thirds, seg = m / width, band = seg / width;
+  const double* r3 = thirds == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  double* const xr[2] = {re_.data(), re2_.data()};
+  double* const xi[2] = {im_.data(), im2_.data()};
+  const double* const in[2] = {a, b};
+  const double* const in_hi[2] = {a_hi, b_hi};
+  const int inputs = b ? 2 : 1;
+  double worst[64] = {0};
+  auto pack = [&](size_t at, size_t len) {
+    for (int k = 0; k < inputs; ++k)
+      k_.pack(xr[k] + at, xi[k] + at, in[k] + at, in_hi[k] ? in_hi[k] + at : nullptr, w_re + at,
+              w_im + at, len);
+  };
+  // The radix-3 pass (and the weights) over a share of j, when n = 3 m.
+  if (thirds == 3)
+    team_->Run([&](int t) {
+      if (size_t(t) >= width) return;
+      const size_t j0 = size_t(t) * seg;
+      for (size_t r = 0; r < 3; ++r) pack(r * m + j0, seg);
+      for (int k = 0; k < inputs; ++k)
+        k_.forward3(xr[k] + j0, xi[k] + j0, m, seg, r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
+                    r3 + 3 * m + j0);
+    });
+  // The passes of half-size m/2 down to seg pair elements of one column (index mod seg): each
+  // member takes a band of columns. Then each member transforms its segments whole.
+  team_->Run([&](int t) {
+    if (size_t(t) >= width) return;
+    const size_t c0 = size_t(t) * band;
+    if (thirds == 1)
+      for (size_t k = 0; k < width; ++k) pack(k * seg + c0, band);
+    for (int k = 0; k < inputs; ++k)
+      for (size_t base = 0; base < n; base += m)
+        for (size_t h = m / 2; h >= seg; h /= 2)
+          for (size_t s = 0; s < m; s += 2 * h)
+            for (size_t kk = 0; kk < h; kk += seg)
+              k_.forward_pairs(xr[k] + base + s + kk + c0, xi[k] + base + s + kk + c0, h,
+                               tr + h + kk + c0, ti + h + kk + c0, band);
+  });
+  team_->Run([&](int t) {
+    if (size_t(t) >= width) return;
+    for (size_t base = 0; base < n; base += m) {
+      const size_t at = base + size_t(t) * seg;
+      for (int k = 0; k < inputs; ++k) k_.forward(xr[k] + at, xi[k] + at, seg, tr, ti);
+      if (b)
+        k_.multiply(re_.data() + at, im_.data() + at, re2_.data() + at, im2_.data() + at, seg);
+      else if (pre_re)
+        k_.multiply(re_.data() + at, im_.data() + at, pre_re + at, pre_im + at, seg);
+      else
+        k_.square(re_.data() + at, im_.data() + at, seg, scale);
+      k_.inverse(re_.data() + at, im_.data() + at, seg, tr, ti);
+    }
+  });
+  team_->Run([&](int t) {
+    if (size_t(t) >= width) return;
+    const size_t c0 = size_t(t) * band;
+    for (size_t base = 0; base < n; base += m)
+      for (size_t h = seg; h < m; h *= 2)
+        for (size_t s = 0; s < m; s += 2 * h)
+          for (size_t kk = 0; kk < h; kk += seg)
+            k_.inverse_pairs(re_.data() + base + s + kk + c0, im_.data() + base + s + kk + c0, h,
+                             tr + h + kk + c0, ti + h + kk + c0, band);
+    if (thirds == 1)
+      for (size_t k = 0; k < width; ++k) {
+        const size_t at = k * seg + c0;
+        worst[t] = std::max(worst[t], k_.unpack(re_.data() + at, im_.data() + at, lo + at,
+                                                hi + at, wi_re + at, wi_im + at, band));
+      }
+  });
+  if (thirds == 3)
+    team_->Run([&](int t) {
+      if (size_t(t) >= width) return;
+      const size_t j0 = size_t(t) * seg;
+      k_.inverse3(re_.data() + j0, im_.data() + j0, m, seg, r3 + j0, r3 + m + j0,
+                  r3 + 2 * m + j0, r3 + 3 * m + j0);
+      for (size_t r = 0; r < 3; ++r) {
+        const size_t at = r * m + j0;
+        worst[t] = std::max(worst[t], k_.unpack(re_.data() + at, im_.data() + at, lo + at,
+                                                hi + at, wi_re + at, wi_im + at, seg));
+      }
+    });
+  double most = 0;
+  for (size_t t = 0; t < width; ++t) most = std::max(most, worst[t]);
+  return most;
+}
+
 void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
                                const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2;
   // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
-  k_.pack(re_.data(), im_.data(), a.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  Forward(re_.data(), im_.data(), L);
-  if (b) {
-    k_.pack(re2_.data(), im2_.data(), b->data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-    Forward(re2_.data(), im2_.data(), L);
-    k_.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), L);
-  } else {
-    k_.square(re_.data(), im_.data(), L, scale);
-  }
-  Inverse(re_.data(), im_.data(), L);
-  double worst = k_.unpack(re_.data(), im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
-                           wli_im_.data(), L);
+  double worst = Convolve(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
+                          nullptr, scale, lo_.data(), hi_.data());
   // y mod R, then q = -y / N mod R by the short transform.
   for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
   NormalizeWrapped(r_.data());
-  k_.pack(re2_.data(), im2_.data(), r_.data(), r_.data() + h, ws_re_.data(), ws_im_.data(), h);
-  Forward(re2_.data(), im2_.data(), h);
-  k_.multiply(re2_.data(), im2_.data(), ni_re_.data(), ni_im_.data(), h);
-  Inverse(re2_.data(), im2_.data(), h);
-  worst = std::max(worst, k_.unpack(re2_.data(), im2_.data(), q_.data(), q_.data() + h,
-                                    wsi_re_.data(), wsi_im_.data(), h));
+  worst = std::max(worst, Convolve(h, r_.data(), r_.data() + h, nullptr, nullptr, ni_re_.data(),
+                                   ni_im_.data(), 1.0, q_.data(), q_.data() + h));
   NormalizeWrapped(q_.data());
   // q N by the long transform, into r_ (low half) and q_ (high half).
-  k_.pack(re_.data(), im_.data(), q_.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  Forward(re_.data(), im_.data(), L);
-  k_.multiply(re_.data(), im_.data(), n_re_.data(), n_im_.data(), L);
-  Inverse(re_.data(), im_.data(), L);
-  worst = std::max(worst, k_.unpack(re_.data(), im_.data(), r_.data(), q_.data(), wli_re_.data(),
-                                    wli_im_.data(), L));
+  worst = std::max(worst, Convolve(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
+                                   n_im_.data(), 1.0, r_.data(), q_.data()));
   // y + q N = H R = H 2^(bL) + H: its low half is the result and its high half must repeat it,
   // a check of the whole reduction at the cost of one carry pass.
   const int bits = bits_;

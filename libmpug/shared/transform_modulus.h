@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "transform_kernels.h"
+#include "transform_team.h"
 
 namespace mpug {
 
@@ -47,6 +48,8 @@ class TransformModulus {
   const TransformStats& Stats() const { return stats_; }
   // Tests lower the bound to force the fallback.
   void SetSafeRoundError(double bound) { safe_ = bound; }
+  // Shares every transform with a team (null: this thread alone). The team must outlive its use.
+  void SetTeam(TransformTeam* team) { team_ = team; }
 
   // x = v R mod N (v of any size and sign).
   void Enter(TransformResidue& x, mpz_srcptr v) const;
@@ -61,6 +64,16 @@ class TransformModulus {
  private:
   void Product(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                double scale);
+  // One negacyclic product of length n (L: the long one, inputs of L digits; L / 2: the short
+  // one, inputs as two halves): a times b, or times the transform pre, or a^2 times scale.
+  // lo + i hi receives the result's halves; returns the largest rounding distance.
+  double Convolve(size_t n, const double* a, const double* a_hi, const double* b,
+                  const double* b_hi, const double* pre_re, const double* pre_im, double scale,
+                  double* lo, double* hi);
+  double ConvolveTeam(size_t n, const double* a, const double* a_hi, const double* b,
+                      const double* b_hi, const double* pre_re, const double* pre_im,
+                      double scale, double* lo, double* hi);
+  int TeamWidth(size_t n) const;  // a power of two; 1 = no team
   void Redo(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
             double scale);
   void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
@@ -76,6 +89,7 @@ class TransformModulus {
   size_t length_ = 0;  // L: 2^k or 3 2^k
   int bits_ = 0;
   double safe_ = kSafeRoundError;
+  TransformTeam* team_ = nullptr;
   TransformStats stats_;
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,

@@ -8,7 +8,9 @@
 namespace engine {
 
 bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
-  return mpug::PowerOfTwoMod(result, e, m, &stop);
+  mpug::PowerRun run;
+  run.threads = 0;  // one number: the largest ones share each squaring among the processors
+  return mpug::PowerOfTwoMod(result, e, m, &stop, run);
 }
 
 int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {

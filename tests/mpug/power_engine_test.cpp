@@ -64,6 +64,33 @@ TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
   gmp_randclear(rs);
 }
 
+// Threads sharing each transform give the same residues, for both shapes of length.
+TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 31);
+  int lengthsOfThree = 0, powersOfTwo = 0;
+  for (size_t bits : {mpug::kTeamMinBits, size_t(230000), size_t(300000)}) {
+    const Mpz m = RandomOdd(rs, bits);
+    (mpug::TransformModulus(m.v).Length() % 3 == 0 ? lengthsOfThree : powersOfTwo)++;
+    Mpz e, want, two(2ul);
+    mpz_urandomb(e.v, rs, 40);
+    mpz_setbit(e.v, 39);
+    mpz_powm(want.v, two.v, e.v, m.v);
+    for (int threads : {2, 3, 4}) {
+      Mpz got;
+      mpug::PowerRun run;
+      run.method = PowerMethod::kTransform;
+      run.threads = threads;
+      ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
+      EXPECT_EQ(got.Str(), want.Str()) << bits << " bits, " << threads << " threads";
+    }
+  }
+  EXPECT_GE(lengthsOfThree, 1);
+  EXPECT_GE(powersOfTwo, 1);
+  gmp_randclear(rs);
+}
+
 TEST(PowerEngine, MethodsByModulusSize) {
   EXPECT_EQ(mpug::PowerMethodForBits(64), mpug::Mont52Worthwhile(64) ? PowerMethod::kIfma
                                                                      : PowerMethod::kGmp);

@@ -1,0 +1,64 @@
+// A small fork-join team: helpers wait on a generation counter, spinning briefly and then yielding.
+#include "transform_team.h"
+
+#include <system_error>
+
+#include "processor_set.h"
+
+namespace mpug {
+
+namespace {
+
+// Spins this many rounds before yielding: steps come every few hundred microseconds.
+constexpr int kSpins = 2000;
+
+inline void Pause() { __builtin_ia32_pause(); }
+
+}  // namespace
+
+TransformTeam::TransformTeam(int threads) {
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers_.emplace_back([this, i] {
+        UseStartupProcessors();
+        Help(i);
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+}
+
+TransformTeam::~TransformTeam() {
+  quit_.store(true, std::memory_order_release);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+  for (auto& t : helpers_) t.join();
+}
+
+void TransformTeam::Run(const std::function<void(int)>& step) {
+  step_ = &step;
+  pending_.store(int(helpers_.size()), std::memory_order_relaxed);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+  step(0);
+  for (int spin = 0; pending_.load(std::memory_order_acquire) != 0; ++spin) {
+    if (spin < kSpins) Pause();
+    else std::this_thread::yield();
+  }
+}
+
+void TransformTeam::Help(int member) {
+  unsigned seen = 0;
+  for (;;) {
+    unsigned now;
+    for (int spin = 0; (now = generation_.load(std::memory_order_acquire)) == seen; ++spin) {
+      if (spin < kSpins) Pause();
+      else std::this_thread::yield();
+    }
+    seen = now;
+    if (quit_.load(std::memory_order_acquire)) return;
+    (*step_)(member);
+    pending_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+}
+
+}  // namespace mpug
