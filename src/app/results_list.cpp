@@ -7,6 +7,7 @@
 #include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/results_model.h"
+#include "app/shell_state.h"
 
 namespace results {
 namespace {
@@ -33,7 +34,7 @@ void ScrollToEndSoon() {
 }  // namespace
 
 const std::string& Separator() {
-  static const std::string line(122, '-');
+  static const std::string line(shell::kSeparatorLength, '-');
   return line;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,8 @@ inline constexpr int64_t kMaxResultDigits = 78'000'000;
 inline constexpr const char* kLongWaitLine = "PLEASE WAIT... This process can take seconds or several hours!";
 // The waiting line of shorter computations (a verification by the probable-prime test, the calculator).
 inline constexpr const char* kShortWaitLine = "PLEASE WAIT...";
+// The separator line that ends a report is this many hyphen-minus characters.
+inline constexpr size_t kSeparatorLength = 122;
 // Numbers up to this many digits keep their seed or length as data on their report lines.
 inline constexpr int64_t kLineDataMaxDigits = 10'000'000;
 

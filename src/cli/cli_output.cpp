@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/shell_state.h"
 #include "cli/cli_state.h"
 #include "files/digit_file_reader.h"
 #include "files/number_file.h"
@@ -24,7 +25,7 @@ void Report(const Options& o, const std::vector<std::string>& lines, bool hasNum
   if (o.json) return;
   std::FILE* to = hasNumber && o.out.empty() ? stderr : stdout;
   for (const std::string& line : lines) std::fprintf(to, "%s\n", line.c_str());
-  std::fprintf(to, "%s\n", std::string(122, '-').c_str());
+  std::fprintf(to, "%s\n", std::string(shell::kSeparatorLength, '-').c_str());
   std::fflush(to);
 }
 
