@@ -10,7 +10,6 @@
 #include "app/control_registry.h"
 #include "app/control_widgets.h"
 #include "app/controls.h"
-#include "app/shell_state.h"
 #include "platform/clipboard.h"
 #include "support/app_harness.h"
 
@@ -69,42 +68,6 @@ TEST_F(WindowInput, NumberFieldsTakeAtMostTenThousandCharacters) {
     EXPECT_EQ(ctl::Text(id).size(), 10000u) << id;
     ctl::SetText(id, "");
   }
-  ctl::SetText(ctl::kOperand, "2");
-}
-
-TEST_F(WindowInput, CtrlVIntoANumberFieldFollowsItsPasteButton) {
-  shell::LimitsTable[shell::kOperatingNumber] = 10000;
-  const std::string limitMessage = "Your number has more than 10,000, which is the limit here.";
-  const std::string digits10000(10000, '3');
-  const struct {
-    const char* what;
-    std::string clipboard, after, message;
-  } cases[] = {
-      {"the field becomes the pasted digits", "x1\r\n2y", "12", ""},
-      {"exactly the limit", digits10000, digits10000, ""},
-      {"one digit more: refused, not cut", digits10000 + "4", "", limitMessage},
-      {"separators count for nothing", "1 2 " + digits10000.substr(2), "12" + digits10000.substr(2), ""},
-  };
-  for (const auto& c : cases) {
-    for (int id : {ctl::kYourNumber, ctl::kOperand}) {
-      SCOPED_TRACE(std::string(c.what) + " in field " + std::to_string(id));
-      harness::ResetDialogs();
-      ctl::SetText(id, "9");
-      clip::SetText(c.clipboard);
-      if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
-      Paste(id);
-      EXPECT_EQ(ctl::Text(id), c.after);
-      if (c.message.empty()) {
-        EXPECT_TRUE(harness::Seen().empty());
-      } else {
-        ASSERT_EQ(harness::Seen().size(), 1u);
-        EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
-        EXPECT_EQ(harness::Seen()[0].text, c.message);
-      }
-    }
-  }
-  harness::ResetDialogs();
-  ctl::SetText(ctl::kYourNumber, "");
   ctl::SetText(ctl::kOperand, "2");
 }
 

@@ -97,6 +97,13 @@ void Type(int id, std::string_view text) {
   ProcessEvents();
 }
 
+void PasteKeys(int id) {
+  QWidget* w = Control(id);
+  if (!w) return;
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  ProcessEvents();
+}
+
 void Choose(int id, int index) {
   auto* box = qobject_cast<QComboBox*>(Control(id));
   if (!box) return;

@@ -21,6 +21,8 @@ QWidget* Window();
 void Click(int id);
 // Real key presses into a field.
 void Type(int id, std::string_view text);
+// The paste keystroke (Ctrl+V) into a field.
+void PasteKeys(int id);
 // Chooses a drop-down item as a user does: opens the list, moves to the item, presses Enter.
 void Choose(int id, int index);
 // A real click on a line of the results list (the left button, or the right one).

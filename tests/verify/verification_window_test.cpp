@@ -370,6 +370,16 @@ TEST_F(Verification, ClipboardWithoutDigitsKeepsTheNumberAndSaysWhy) {
 }
 
 TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
+  // The Paste buttons of field 39 and of the operand field 68, and Ctrl+V into either field, follow
+  // one rule: the clipboard's digits, or above the limit an empty field and the limit message.
+  struct Way {
+    const char* what;
+    int field, button;
+    bool keys;
+  } const ways[] = {{"Paste of 39", ctl::kYourNumber, ctl::kYourPaste, false},
+                    {"Ctrl+V into 39", ctl::kYourNumber, ctl::kYourPaste, true},
+                    {"Paste of 68", ctl::kOperand, ctl::kOperandPaste, false},
+                    {"Ctrl+V into 68", ctl::kOperand, ctl::kOperandPaste, true}};
   struct Case {
     int64_t limit;
     std::string clipboard, field, message;
@@ -379,23 +389,30 @@ TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
       {10000, Counting(10001), "", "Your number has more than 10,000, which is the limit here."},
       {1000, Counting(1001), "", "Your number has more than 1,000, which is the limit here."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.clipboard.substr(0, 20) + " limit " + std::to_string(c.limit));
-    harness::ResetDialogs();
-    shell::LimitsTable[shell::kOperatingNumber] = c.limit;
-    ctl::SetText(ctl::kYourNumber, "777");
-    clip::SetText(c.clipboard);
-    if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
-    harness::Click(ctl::kYourPaste);
-    EXPECT_EQ(ctl::Text(ctl::kYourNumber), c.field);
-    if (c.message.empty()) {
-      EXPECT_TRUE(harness::Seen().empty());
-    } else {
-      ASSERT_EQ(harness::Seen().size(), 1u);
-      EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
-      EXPECT_EQ(harness::Seen()[0].text, c.message);
+  for (const Way& way : ways) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ": " + c.clipboard.substr(0, 20) + " limit " + std::to_string(c.limit));
+      harness::ResetDialogs();
+      shell::LimitsTable[shell::kOperatingNumber] = c.limit;
+      ctl::SetText(way.field, "777");
+      clip::SetText(c.clipboard);
+      if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
+      if (way.keys)
+        harness::PasteKeys(way.field);
+      else
+        harness::Click(way.button);
+      EXPECT_EQ(ctl::Text(way.field), c.field);
+      if (c.message.empty()) {
+        EXPECT_TRUE(harness::Seen().empty());
+      } else {
+        ASSERT_EQ(harness::Seen().size(), 1u);
+        EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
+        EXPECT_EQ(harness::Seen()[0].text, c.message);
+      }
     }
   }
+  shell::LimitsTable[shell::kOperatingNumber] = 10000;
+  ctl::SetText(ctl::kOperand, "2");
 }
 
 TEST_F(Verification, CopyTrimsSpacesAndClearEmptiesTheField) {
