@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "shared/mont52.h"
+#include "shared/processor_set.h"
 #include "shared/power_engine.h"
 
 namespace {
@@ -86,5 +90,29 @@ BENCHMARK(BM_PowerOfTwoVersusPowm)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One number, every start-up processor (at most the engine's team) against one thread.
+void BM_TransformTeamVersusOneThread(benchmark::State& state) {
+  Operands o(state.range(0), 120);
+  double one = 0, all = 0;
+  for (auto _ : state) {
+    for (int threads : {1, 0}) {
+      mpug::PowerRun run;
+      run.method = mpug::PowerMethod::kTransform;
+      run.threads = threads;
+      const auto t0 = std::chrono::steady_clock::now();
+      mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      (threads == 1 ? one : all) += s;
+    }
+    state.SetIterationTime(all);
+  }
+  state.counters["team_size"] = double(std::min(mpug::StartupProcessorCount(), mpug::kMaxTeam));
+  state.counters["one_thread_us_per_bit"] = one * 1e6 / double(state.iterations()) / 120;
+  state.counters["team_us_per_bit"] = all * 1e6 / double(state.iterations()) / 120;
+  state.counters["speedup"] = one / all;
+}
+BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)->Arg(100000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,8 +32,9 @@ struct PowerRun {
   int threads = 1;
 };
 
-// From this size (about 48,000 digits) a squaring takes long enough to share it among threads;
-// more than kMaxTeam threads lost more to waiting than they gained on the 15-core test machine.
+// From this size (about 48,000 digits) a squaring takes long enough to share it among threads.
+// Twelve hand-overs per squaring: on a machine whose processors are all busy the team waits more
+// than it gains (bench/engine/power_bench), so the program's tests keep one thread for now.
 inline constexpr size_t kTeamMinBits = 160000;
 inline constexpr int kMaxTeam = 4;
 

@@ -1,4 +1,4 @@
-// A small fork-join team: helpers wait on a generation counter, spinning briefly and then yielding.
+// A small fork-join team: helpers wait on a generation counter, spinning briefly, then asleep.
 #include "transform_team.h"
 
 #include <system_error>
@@ -9,7 +9,8 @@ namespace mpug {
 
 namespace {
 
-// Spins this many rounds before yielding: steps come every few hundred microseconds.
+// Spins this many rounds before sleeping: steps come every few hundred microseconds, and a
+// sleeping waiter leaves its processor to others when the machine is busy.
 constexpr int kSpins = 2000;
 
 inline void Pause() { __builtin_ia32_pause(); }
@@ -32,6 +33,7 @@ TransformTeam::TransformTeam(int threads) {
 TransformTeam::~TransformTeam() {
   quit_.store(true, std::memory_order_release);
   generation_.fetch_add(1, std::memory_order_acq_rel);
+  generation_.notify_all();
   for (auto& t : helpers_) t.join();
 }
 
@@ -39,10 +41,13 @@ void TransformTeam::Run(const std::function<void(int)>& step) {
   step_ = &step;
   pending_.store(int(helpers_.size()), std::memory_order_relaxed);
   generation_.fetch_add(1, std::memory_order_acq_rel);
+  generation_.notify_all();
   step(0);
-  for (int spin = 0; pending_.load(std::memory_order_acquire) != 0; ++spin) {
+  for (int spin = 0;; ++spin) {
+    const int left = pending_.load(std::memory_order_acquire);
+    if (left == 0) break;
     if (spin < kSpins) Pause();
-    else std::this_thread::yield();
+    else pending_.wait(left, std::memory_order_acquire);  // the last helper wakes it
   }
 }
 
@@ -52,12 +57,12 @@ void TransformTeam::Help(int member) {
     unsigned now;
     for (int spin = 0; (now = generation_.load(std::memory_order_acquire)) == seen; ++spin) {
       if (spin < kSpins) Pause();
-      else std::this_thread::yield();
+      else generation_.wait(seen, std::memory_order_acquire);  // sleeps until the next step
     }
     seen = now;
     if (quit_.load(std::memory_order_acquire)) return;
     (*step_)(member);
-    pending_.fetch_sub(1, std::memory_order_acq_rel);
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
   }
 }
 

@@ -8,9 +8,9 @@
 namespace engine {
 
 bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
-  mpug::PowerRun run;
-  run.threads = 0;  // one number: the largest ones share each squaring among the processors
-  return mpug::PowerOfTwoMod(result, e, m, &stop, run);
+  // One thread: sharing each squaring (PowerRun::threads) lost more than it gained on the busy
+  // 15-core test machine; see bench/engine/power_bench.
+  return mpug::PowerOfTwoMod(result, e, m, &stop);
 }
 
 int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {
