@@ -373,6 +373,23 @@ TEST_F(Generation, StopEndsALargeRun) {
   EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
 }
 
+TEST_F(Generation, AnImpossibleSmallRunEndsAtTheAttemptLimit) {
+  // Only final digit 1 at N = 1: all 21,001 candidates are tried, each with its worker round trips,
+  // which short tasks make a matter of seconds.
+  for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
+  Generate(1);
+  const Lines lines = harness::Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(std::regex_match(
+      lines[1],
+      std::regex(R"(\d\d:\d\d h - The internal limit has been reached; it will not be possible to recreate the number, sorry!)")))
+      << lines[1];
+  EXPECT_EQ(lines[2], kSeparator);
+  EXPECT_EQ(gen::AttemptCount, gen::kAttemptLimit + 1);
+  EXPECT_TRUE(ctl::Enabled(ctl::kStartGeneration));
+  EXPECT_TRUE(harness::Seen().empty());
+}
+
 TEST_F(Generation, StopEndsASmallRunAndKeepsTheNumberInMemory) {
   struct Case {
     const char* what;
