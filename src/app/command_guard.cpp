@@ -31,14 +31,14 @@ Scope::~Scope() {
 
 namespace {
 
-// The number as the command found it, to be put back when memory runs out halfway.
-struct KeptNumber {
+// What the command found, put back when memory runs out halfway: the number and the list length.
+struct CommandStart {
   DigitString digits;
   int64_t digitCount;
   int64_t lines;  // the results list's line count
 };
 
-void EndOutOfMemory(std::optional<KeptNumber>& kept) {
+void EndOutOfMemory(std::optional<CommandStart>& kept) {
   if (kept) {
     engine::NumberInMemory = std::move(kept->digits);
     engine::DigitCount = kept->digitCount;
@@ -61,9 +61,9 @@ void EndOutOfMemory(std::optional<KeptNumber>& kept) {
 }  // namespace
 
 void RunCommand(const std::function<void()>& command) {
-  std::optional<KeptNumber> kept;
+  std::optional<CommandStart> kept;
   try {
-    kept.emplace(KeptNumber{engine::NumberInMemory, engine::DigitCount, results::Count()});
+    kept.emplace(CommandStart{engine::NumberInMemory, engine::DigitCount, results::Count()});
     command();
   } catch (const std::bad_alloc&) {
     EndOutOfMemory(kept);
