@@ -85,11 +85,12 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
   EXPECT_GE(twos, 5);
   EXPECT_GE(ones, 3);
 
-  // Carmichael numbers (6k+1)(12k+1)(18k+1) above 2^64, and Mersenne numbers prime and composite
+  // Carmichael numbers (6k+1)(12k+1)(18k+1) of 78 digits, and Mersenne numbers prime and composite
   // up to 3,000 digits, where the engine's transform does the base-2 step.
   BigInt k, a, b, c;
   mpz_ui_pow_ui(k.get(), 10, 25);
-  for (int found = 0, tries = 0; found < 3 && tries < 200000; ++tries) {
+  int found = 0;
+  for (int tries = 0; found < 3 && tries < 200000; ++tries) {
     mpz_add_ui(k.get(), k.get(), 1);
     mpz_mul_ui(a.get(), k.get(), 6);
     mpz_add_ui(a.get(), a.get(), 1);
@@ -105,6 +106,7 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
     mpz_mul(x.get(), x.get(), c.get());
     EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0) << "Carmichael number for k = " << found;
   }
+  EXPECT_EQ(found, 3);
   for (unsigned p : {127u, 521u, 1277u, 2203u, 4423u, 9689u, 9941u}) {
     Mersenne(x, p);
     EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), mpz_probab_prime_p(x.get(), 10)) << "2^" << p << " - 1";
