@@ -19,7 +19,8 @@ MPUG_EXPORT void _GMP_init(void);
 
 /* x becomes the largest probable prime (Baillie-PSW) smaller than x.
  * For x <= 2 there is none and x becomes 0. Below 2^64 the answer is exact.
- * Uses every core (see mpug_set_threads); the result never depends on the thread count. */
+ * Uses one thread per processor the process started with (see mpug_set_threads); the result
+ * never depends on the thread count. */
 MPUG_EXPORT void _GMP_prev_prime(mpz_ptr x);
 
 /* Baillie-PSW: perfect-square check, strong base-2 Miller-Rabin, strong Lucas test with
