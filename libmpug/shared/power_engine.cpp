@@ -89,7 +89,7 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
 
 PowerMethod PowerMethodForBits(size_t bits) {
   if (Mont52Worthwhile(bits) && bits < kIfmaMaxBits) return PowerMethod::kIfma;
-  if (bits >= kTransformMinBits) return PowerMethod::kTransform;
+  if (bits >= kTransformMinBits && bits <= kTransformMaxBits) return PowerMethod::kTransform;
   return PowerMethod::kGmp;
 }
 

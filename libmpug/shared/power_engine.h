@@ -16,6 +16,10 @@ enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
 // From here up the transform beats GMP's arithmetic (about 2,600 digits).
 inline constexpr size_t kTransformMinBits = 8600;
+// Up to here (about 1.2 million digits) the transform's arrays stay below 50 MB; above, where
+// a test takes hours anyway, GMP's form keeps the memory small (a 78,000,000-digit number would
+// need several GB of transform).
+inline constexpr size_t kTransformMaxBits = 4000000;
 // Where the processor has the 52-bit multiply-add, its Montgomery form serves up to here.
 inline constexpr size_t kIfmaMaxBits = 13300;
 

@@ -97,6 +97,8 @@ TEST(PowerEngine, MethodsByModulusSize) {
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits - 1) == PowerMethod::kTransform, false);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits), PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(400000), PowerMethod::kTransform);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMaxBits), PowerMethod::kTransform);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMaxBits + 1), PowerMethod::kGmp);
 }
 
 // Products of the transform form against GMP, for the Lucas step's general products too.
