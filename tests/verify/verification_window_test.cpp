@@ -218,6 +218,29 @@ TEST_F(Verification, EmptyFieldOnlyClearsTheStartupNotes) {
   EXPECT_TRUE(harness::Seen().empty());
 }
 
+TEST_F(Verification, IsPRefusesANumberInMemoryThatIsNoDecimalNumber) {
+  // "-" is what "/ 10" leaves of -5, "21-" what Reverse makes of -12: no verdict as if they were 0.
+  for (const std::string text : {"-", "21-"}) {
+    SCOPED_TRACE(text);
+    results::Clear();
+    harness::ResetDialogs();
+    harness::Answer(dlg::Answer::Ok);
+    VerifyInMemory(text);
+    EXPECT_TRUE(harness::Lines().empty());
+    ASSERT_EQ(harness::Seen().size(), 1u);
+    EXPECT_EQ(harness::Seen()[0].caption, "Problem!");
+    EXPECT_EQ(harness::Seen()[0].text.rfind("The number in memory is not a valid decimal number: ", 0), 0u)
+        << harness::Seen()[0].text;
+    EXPECT_EQ(engine::NumberInMemory, text);
+  }
+  // A negative number is a decimal number and is verified.
+  results::Clear();
+  harness::ResetDialogs();
+  VerifyInMemory("-7");
+  EXPECT_TRUE(harness::Seen().empty());
+  EXPECT_FALSE(harness::Lines().empty());
+}
+
 TEST_F(Verification, LengthChoosesTheTestPath) {
   // 7 * 10^6999 and 7 * 10^7000: both have small factors, which only the path above 7000 digits
   // reports as such.

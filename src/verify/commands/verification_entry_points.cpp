@@ -7,6 +7,8 @@
 #include "app/controls.h"
 #include "app/results_list.h"
 #include "app/window_steps.h"
+#include "calc/calculator_texts.h"
+#include "calc/operand_check.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "files/commands/read_digit_file.h"
@@ -56,6 +58,14 @@ void CheckYourNumber() {
 }
 
 void VerifyNumberInMemory() {
+  // Text that is not a decimal number ("-" after "/ 10" of -5, "21-" after Reverse of -12) gets no
+  // verdict as if it were 0: it is refused as the calculator refuses it, and kept.
+  if (!engine::NumberInMemory.empty()) {
+    if (const std::string problem = calc::NumberTextProblem(engine::NumberInMemory); !problem.empty()) {
+      dlg::Message(kProblem, calc::InvalidNumberMessage(problem), dlg::Buttons::Ok);
+      return;
+    }
+  }
   engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
   AnalyseNumberInMemory();
 }
