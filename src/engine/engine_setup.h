@@ -15,8 +15,9 @@ struct BindResult {
   std::string message;  // "<file name> not found", or the name of a missing export + " not found"
 };
 
-// Loads the library from `folder` (never through the search path), looks up its exports and calls
-// _GMP_init once. Binding again after success does nothing.
+// Loads the library from `folder`, or else from `folder`/../lib/quorinell where an installed
+// program keeps it (never through the search path), looks up its exports and calls _GMP_init
+// once. Binding again after success does nothing.
 BindResult BindPrimalityLibrary(const std::string& folder);
 bool PrimalityLibraryBound();
 

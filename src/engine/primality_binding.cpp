@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -40,10 +41,17 @@ std::string PrimalityLibraryFileName() {
 BindResult BindPrimalityLibrary(const std::string& folder) {
   if (prevPrimeFn) return {true, ""};
   // A path with a "/" is loaded from exactly there; a bare name would go through the search path.
-  const std::string path = folder + "/" + PrimalityLibraryFileName();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The build keeps the library beside the program, an installed program in ../lib/quorinell.
+  void* handle = nullptr;
+  std::string reasons;
+  for (const char* place : {"/", "/../lib/quorinell/"}) {
+    const std::string path = folder + place + PrimalityLibraryFileName();
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) break;
+    if (const char* why = dlerror()) reasons += std::string(why) + "\n";
+  }
   if (!handle) {
-    if (const char* why = dlerror()) std::fprintf(stderr, "%s\n", why);
+    std::fputs(reasons.c_str(), stderr);
     return {false, PrimalityLibraryFileName() + " not found"};
   }
   // The exports, looked up in this order; the first one that is missing is named.

@@ -1,6 +1,7 @@
 // Generation through the real window: both procedures, STOP, the report and its line data,
 // rebuilding listed numbers, the refusals, the segment view and Save NUMBER.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <QTimer>
 
@@ -446,6 +447,24 @@ TEST_F(Generation, StopTickedDuringAnotherCommandIsClearedWhenItEnds) {
   EXPECT_EQ(Counters(), "0 / 1 / 1");
 }
 
+// A run that needs more candidates than the test allows fails the test and is ended, so a broken
+// report or rebuild cannot keep a test program busy until ctest gives up.
+TEST_F(Generation, RunsEndAfterTheAttemptsATestAllows) {
+  for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
+  harness::AllowAttempts(2);  // this run needs 5
+  EXPECT_NONFATAL_FAILURE(Generate(20), "more than the 2 this test allows");
+  EXPECT_TRUE(std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
+
+  harness::ResetBounds();
+  Generate(20);
+  const std::string number = "80652541151126017361";
+  ASSERT_EQ(engine::NumberInMemory, number);
+  harness::AllowAttempts(2);
+  EXPECT_NONFATAL_FAILURE(Rebuild(number), "more than the 2 this test allows");
+  EXPECT_EQ(IndexOf(harness::Lines(), kWait), -1);  // it ended, and said nothing more
+  ctl::SetChecked(ctl::kStop, false);
+}
+
 TEST_F(Generation, RefusedRuns) {
   struct Case {
     std::vector<int> untick;
@@ -630,8 +649,36 @@ TEST_F(Generation, SaveNumber) {
   harness::Click(ctl::kSaveNumber);
   ASSERT_EQ(harness::Seen().size(), 2u);
   EXPECT_EQ(harness::Seen()[1].caption, "Problem!");
-  EXPECT_EQ(harness::Seen()[1].text, "The file is being used by another application!");
+  // The program's own text, then the system's reason on a second line.
+  EXPECT_EQ(harness::Seen()[1].text, "The file is being used by another application!\rNo such file or directory");
   EXPECT_EQ(harness::Lines().size(), before);
+
+  // Saving onto a symbolic link replaces the file it points to and keeps the link.
+  const fs::path link = folder_ / "link.txt";
+  fs::remove(link);
+  fs::create_symlink("existing.txt", link);
+  harness::ResetDialogs();
+  engine::NumberInMemory = "777";
+  harness::AnswerText(link.string());
+  harness::Answer(dlg::Answer::Yes);
+  harness::Click(ctl::kSaveNumber);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(existing), "777");
+}
+
+TEST_F(Generation, LastNumberFileThatCannotBeWrittenIsReported) {
+  // A folder in the file's place cannot be replaced by a file, even for root.
+  const fs::path blocker = folder_ / "last_number.txt";
+  fs::remove_all(blocker);
+  fs::create_directory(blocker);
+  Generate(20);
+  fs::remove_all(blocker);
+  const Lines lines = harness::Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(engine::NumberInMemory, "47541973903671634267");  // the run's result stands
+  EXPECT_EQ(lines.rbegin()[1], "last_number.txt could not be written: Is a directory");
+  EXPECT_EQ(lines.back(), kSeparator);
+  EXPECT_TRUE(harness::Seen().empty());
 }
 
 }  // namespace

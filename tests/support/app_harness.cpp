@@ -8,19 +8,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "app/control_ids.h"
 #include "app/control_registry.h"
+#include "app/controls.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "app/startup.h"
+#include "generate/generation_state.h"
 
 namespace harness {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool g_started = false;
+int64_t g_allowedAttempts = kDefaultAttempts;
+int g_allowedSeconds = kDefaultSeconds;
+Clock::time_point g_testStart = Clock::now();
+Clock::time_point g_endedAt{};  // when the bounds last ended a run, zero while none did
 std::deque<dlg::Answer> g_answers;
 std::deque<std::string> g_texts;
 std::vector<dlg::Request> g_seen;
@@ -63,7 +75,49 @@ QWidget* Control(int id) {
   return w;
 }
 
+std::string CurrentTest() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("(no test)");
+}
+
+// Runs on the window's timer, so also while a command drains its events between candidates.
+void CheckBounds() {
+  const Clock::time_point now = Clock::now();
+  if (g_endedAt != Clock::time_point{}) {
+    if (now - g_endedAt > std::chrono::seconds(10)) {
+      std::fprintf(stderr, "%s: the run did not end 10 s after it was stopped; ending the program\n",
+                   CurrentTest().c_str());
+      std::_Exit(1);
+    }
+    return;
+  }
+  const bool tooMany = gen::AttemptCount > g_allowedAttempts;
+  const bool tooLong = now - g_testStart > std::chrono::seconds(g_allowedSeconds);
+  if (!tooMany && !tooLong) return;
+  if (tooMany) {
+    ADD_FAILURE() << "the run tried " << gen::AttemptCount << " candidates, more than the " << g_allowedAttempts
+                  << " this test allows; it is ended";
+  } else {
+    ADD_FAILURE() << "the test ran longer than its " << g_allowedSeconds << " s; its run is ended";
+  }
+  g_endedAt = now;
+  ctl::SetChecked(ctl::kStop, true);
+  gen::AttemptCount = gen::kAttemptLimit + 1;
+}
+
 }  // namespace
+
+void AllowAttempts(int64_t attempts) { g_allowedAttempts = attempts; }
+
+void AllowSeconds(int seconds) { g_allowedSeconds = seconds; }
+
+void ResetBounds() {
+  g_allowedAttempts = kDefaultAttempts;
+  g_allowedSeconds = kDefaultSeconds;
+  g_testStart = Clock::now();
+  g_endedAt = Clock::time_point{};
+  gen::AttemptCount = 0;
+}
 
 void Start() {
   if (g_started) return;
@@ -76,6 +130,9 @@ void Start() {
   }
   ResetDialogs();
   if (!startup::Run(QZ_BUILD_DIR)) ADD_FAILURE() << "start-up failed: " << (g_seen.empty() ? "" : g_seen.back().text);
+  auto* bounds = new QTimer(qApp);
+  QObject::connect(bounds, &QTimer::timeout, &CheckBounds);
+  bounds->start(0);  // on every pass of the event loop, so also on every drain of a command
   ProcessEvents();
 }
 

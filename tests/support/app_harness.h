@@ -41,4 +41,15 @@ const std::vector<dlg::Request>& Seen();
 // Forgets queued answers and seen dialogs (and puts the scripted answers back in place).
 void ResetDialogs();
 
+// A failing test fails, it never hangs. A generation or a rebuild that a test starts ends once it
+// has tried more candidates than the test allows, and a test that runs longer than it allows
+// fails; either way the harness fails the test and ends the run (STOP, and the attempt limit for a
+// small rebuild, which STOP does not end), and ends the program when even that does not help.
+inline constexpr int64_t kDefaultAttempts = 1000;
+inline constexpr int kDefaultSeconds = 20;
+void AllowAttempts(int64_t attempts);
+void AllowSeconds(int seconds);
+// Both bounds back to their defaults and the test's clock started (done before every test).
+void ResetBounds();
+
 }  // namespace harness

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/results_list.h"
+#include "app/shell_state.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "files/commands/number_file_commands.h"
@@ -12,9 +13,9 @@
 namespace files {
 namespace {
 
-bool WriteOnWorker(const std::string& path) {
+bool WriteOnWorker(const std::string& path, std::string& why) {
   bool ok = false;
-  engine::RunWorkerTask([&](const std::atomic<bool>&) { ok = WriteNumberFile(path, engine::NumberInMemory); });
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { ok = WriteNumberFile(path, engine::NumberInMemory, &why); });
   return ok;
 }
 
@@ -38,8 +39,11 @@ void SaveNumberToFile() {
     if (a == dlg::Answer::Yes) break;
     if (a != dlg::Answer::No) return;  // Cancel: nothing written
   }
-  if (!WriteOnWorker(path)) {
-    dlg::Message("Problem!", "The file is being used by another application!", dlg::Buttons::Ok);
+  std::string why;
+  if (!WriteOnWorker(path, why)) {
+    // The program's own text first, then what the system said (a read-only folder, a full disk).
+    dlg::Message("Problem!", std::string("The file is being used by another application!") + shell::kCR + why,
+                 dlg::Buttons::Ok);
     return;
   }
   results::Append(clk::FormatNow("%hh:%ii h - ") + "number saved in " + path);
@@ -47,8 +51,12 @@ void SaveNumberToFile() {
   results::ScrollResultsToEnd();
 }
 
-void WriteLastNumber() {
-  engine::RunWorkerTask([](const std::atomic<bool>&) { WriteLastNumberFile(engine::NumberInMemory); });
+std::string WriteLastNumber() {
+  bool ok = true;
+  std::string why;
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { ok = WriteLastNumberFile(engine::NumberInMemory, &why); });
+  if (ok) return "";
+  return std::string(kLastNumberFile) + " could not be written: " + why;
 }
 
 }  // namespace files

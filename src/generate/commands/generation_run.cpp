@@ -50,9 +50,11 @@ void ReportAccepted(int64_t n, int64_t startMs) {
   ShowCounters();
   results::Append(lines[1]);
   results::Append(lines[2]);
+  // The run's result stands; a copy that could not be kept is said in the report, not hidden.
+  const std::string notWritten = files::WriteLastNumber();
+  if (!notWritten.empty()) results::Append(notWritten);
   results::Append(results::Separator());
   results::ScrollResultsToEnd();
-  files::WriteLastNumber();
 }
 
 void ReportLimit() {

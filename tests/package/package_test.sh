@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Debian package, as a user gets it: built by cpack, unpacked with dpkg -x into a temporary
+# root, the installed program started offscreen from there; it must load its library from the
+# package's lib/quorinell, and the package must hold the files the program and the menu look for.
+# usage: package_test.sh <build folder> <source folder>
+set -euo pipefail
+build=$1
+source=$2
+
+if ! command -v dpkg-deb >/dev/null; then
+  echo "SKIPPED: dpkg-deb is missing, so the Debian package cannot be unpacked and is not tested"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qz_package.XXXXXX")
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+deb=$(ls "$work"/out/quorinell_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no quorinell_*.deb made"
+echo "package: $(basename "$deb")"
+dpkg-deb -f "$deb" Package Version Depends
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+usr="$root/usr"
+for f in bin/quorinell lib/quorinell/libmpug.so share/applications/quorinell.desktop \
+         share/icons/hicolor/scalable/apps/quorinell.svg share/icons/hicolor/128x128/apps/quorinell.png; do
+  [ -f "$usr/$f" ] || fail "the package lacks usr/$f"
+done
+[ -x "$usr/bin/quorinell" ] || fail "usr/bin/quorinell is not executable"
+if [ -f "$build/quorinell-cli" ]; then
+  [ -x "$usr/bin/quorinell-cli" ] || fail "the package lacks usr/bin/quorinell-cli"
+fi
+# The manual and the help, byte for byte where the program looks for them (../share/quorinell).
+for f in user_manual.txt help_calculator.txt; do
+  cmp -s "$source/data/$f" "$usr/share/quorinell/$f" || fail "usr/share/quorinell/$f is missing or differs"
+done
+grep -qx "Exec=quorinell" "$usr/share/applications/quorinell.desktop" || fail "the menu entry does not start quorinell"
+grep -qx "Icon=quorinell" "$usr/share/applications/quorinell.desktop" || fail "the menu entry names another icon"
+
+# Started from a folder of its own, as from the menu; it must bind the package's library.
+mkdir -p "$work/home"
+cd "$work/home"
+QT_QPA_PLATFORM=offscreen "$usr/bin/quorinell" >"$work/program.log" 2>&1 &
+pid=$!
+library="$usr/lib/quorinell/libmpug.so"
+found=""
+for _ in $(seq 1 200); do  # at most 20 s
+  kill -0 "$pid" 2>/dev/null || break
+  if grep -qF "$(readlink -f "$library")" "/proc/$pid/maps" 2>/dev/null; then found=yes; break; fi
+  sleep 0.1
+done
+if [ -z "$found" ]; then
+  cat "$work/program.log"
+  fail "the installed program did not load $library"
+fi
+kill -0 "$pid" 2>/dev/null || fail "the installed program ended by itself"
+echo "the installed program runs with $(readlink -f "$library")"
+kill -TERM "$pid"
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then fail "the installed program did not end on SIGTERM"; fi
+pid=""
+echo "PASSED"
