@@ -378,6 +378,7 @@ TEST_F(Generation, AnImpossibleSmallRunEndsAtTheAttemptLimit) {
   // Only final digit 1 at N = 1: all 21,001 candidates are tried, each with its worker round trips,
   // which short tasks make a matter of seconds.
   for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
+  harness::AllowAttempts(gen::kAttemptLimit + 1);
   Generate(1);
   const Lines lines = harness::Lines();
   ASSERT_EQ(lines.size(), 3u);
