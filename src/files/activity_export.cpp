@@ -136,7 +136,10 @@ ExportOutcome ExportActivityLog(const std::string& path, int64_t count, const Li
   const int64_t first = count > limit ? count - limit : 0;
 
   Sheet s;
-  if (!XlsOpen(s.w, out.path)) return out;
+  if (!XlsOpen(s.w, out.path)) {
+    out.why = s.w.file.why;
+    return out;
+  }
   s.ok = XlsWriteFont(s.w, "Courier New", 9, 0);
   s.ok = XlsWriteFont(s.w, "Courier New", 9, 1) && s.ok;
   s.ok = XlsPrintGridlines(s.w, false) && s.ok;
@@ -149,10 +152,12 @@ ExportOutcome ExportActivityLog(const std::string& path, int64_t count, const Li
     if (s.row > limit) break;
   }
   if (!s.ok) {
+    out.why = s.w.file.why;
     DiscardPendingFile(s.w.file);
     return out;
   }
   out.written = XlsClose(s.w);
+  if (!out.written) out.why = s.w.file.why;
   out.rows = s.row;
   return out;
 }

@@ -18,6 +18,7 @@ struct ExportOutcome {
   std::string path;        // the file written (".xls" appended when missing)
   bool written = false;    // false: nothing was put in place of the target
   int64_t rows = 0;        // rows used, the heading row included
+  std::string why;         // when not written: the system's reason ("Permission denied", ...)
 };
 
 // Appends ".xls" unless path already ends in exactly that.

@@ -123,7 +123,7 @@ TEST_F(Export, AFailedWriteSaysSoAndNamesTheFile) {
   const auto& seen = harness::Seen();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].caption, "Problem!");
-  EXPECT_EQ(seen[1].text, "The file is being used by another application!\r" + path);
+  EXPECT_EQ(seen[1].text, "The file is being used by another application!\r" + path + "\rNo such file or directory");
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(opened_.empty());
 }

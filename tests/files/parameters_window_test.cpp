@@ -368,7 +368,7 @@ TEST_F(Parameters, AFailedWriteIsReportedAndKeepsTheOldFile) {
   }
 
   const std::string problem = "The parameters file could not be saved:\r" + old.string() +
-                              "\r\rA file of that name was left as it was.";
+                              "\rFile too large\r\rA file of that name was left as it was.";
   ASSERT_EQ(harness::Seen().size(), 3u);
   EXPECT_EQ(harness::Seen()[2].caption, "Problem!");
   EXPECT_EQ(harness::Seen()[2].text, problem);
@@ -385,7 +385,7 @@ TEST_F(Parameters, AFailedWriteIsReportedAndKeepsTheOldFile) {
   harness::Click(ctl::kSaveParameters);
   ASSERT_EQ(harness::Seen().size(), 2u);
   EXPECT_EQ(harness::Seen()[1].text, "The parameters file could not be saved:\r" + nowhere.string() +
-                                         "\r\rA file of that name was left as it was.");
+                                         "\rNo such file or directory\r\rA file of that name was left as it was.");
   EXPECT_FALSE(fs::exists(nowhere));
 }
 

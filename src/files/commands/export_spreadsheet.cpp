@@ -32,7 +32,10 @@ void ExportToSpreadsheet() {
   const ExportOutcome out = ExportActivityLog(path, results::Count(), results::Text,
                                               shell::LimitsTable[shell::kLinesForExcel]);
   if (!out.written) {
-    dlg::Message("Problem!", std::string("The file is being used by another application!") + shell::kCR + out.path,
+    // The program's own text and the file, then what the system said (a read-only folder, a full disk).
+    dlg::Message("Problem!",
+                 std::string("The file is being used by another application!") + shell::kCR + out.path +
+                     shell::kCR + out.why,
                  dlg::Buttons::Ok);
     return;
   }

@@ -87,10 +87,13 @@ void SaveParameters() {
   record.history = HistoryLines();
 
   bool written = false;
-  engine::RunWorkerTask([&](const std::atomic<bool>&) { written = WriteNumberFile(path, FormatParameters(record)); });
+  std::string why;
+  engine::RunWorkerTask(
+      [&](const std::atomic<bool>&) { written = WriteNumberFile(path, FormatParameters(record), &why); });
   if (!written)
     dlg::Message("Problem!",
-                 "The parameters file could not be saved:\r" + path + "\r\rA file of that name was left as it was.",
+                 "The parameters file could not be saved:\r" + path + "\r" + why +
+                     "\r\rA file of that name was left as it was.",
                  dlg::Buttons::Ok);
 }
 
