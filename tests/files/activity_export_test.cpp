@@ -2,10 +2,8 @@
 // the cuts, and a failed write that leaves the old file whole.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "files/activity_export.h"
 #include "files/sheet_reading.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -194,16 +193,15 @@ TEST_F(ActivityExport, AFailedWriteLeavesTheOldFileAndNoOther) {
   std::ofstream(target, std::ios::binary) << "old";
   std::vector<std::string> lines(5000, std::string(200, 'y'));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const files::ExportOutcome out = Export(lines, "keep.xls");
-  setrlimit(RLIMIT_FSIZE, &old);
+  files::ExportOutcome out;
+  {
+    const testfs::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.ok());
+    out = Export(lines, "keep.xls");
+  }
 
   EXPECT_FALSE(out.written);
+  EXPECT_EQ(out.why, "File too large");
   EXPECT_EQ(sheet::ReadBytes(target), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   EXPECT_FALSE(files::ExportActivityLog((dir_ / "missing" / "x.xls").string(), 0, {}).written);
