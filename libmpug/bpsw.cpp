@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned kTrialPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                      43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
 
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
 // Keeps a few GMP temporaries together so every exit frees them.
 struct Temps {
   mpz_t a, b, c, d;
@@ -34,7 +36,7 @@ long SelfridgeD(mpz_srcptr n) {
 }
 
 // U_d == 0 or V_(d 2^r) == 0 for some 0 <= r < s, with the ladder (V_k, V_k+1, Q^k) over d.
-bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
+bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop) {
   Temps t;
   mpz_t v, v1, qk;
   mpz_inits(v, v1, qk, nullptr);
@@ -42,7 +44,7 @@ bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
   mpz_set_ui(v1, 1);
   mpz_set_ui(qk, 1);
   auto reduce = [&](mpz_ptr x) { mpz_mod(x, x, n); };
-  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0;) {
+  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0 && !Stopped(stop);) {
     // t.a = V_k V_k+1 - Q^k = V_2k+1 (P = 1)
     mpz_mul(t.a, v, v1);
     mpz_sub(t.a, t.a, qk);
@@ -69,7 +71,7 @@ bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
   mpz_mul_2exp(t.c, v1, 1);
   mpz_sub(t.c, t.c, v);
   bool pass = mpz_divisible_p(t.c, n) || mpz_sgn(v) == 0;
-  for (mp_bitcnt_t r = 1; r < s && !pass; ++r) {
+  for (mp_bitcnt_t r = 1; r < s && !pass && !Stopped(stop); ++r) {
     mpz_mul(v, v, v);
     mpz_submul_ui(v, qk, 2);
     reduce(v);
@@ -78,10 +80,10 @@ bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
     reduce(qk);
   }
   mpz_clears(v, v1, qk, nullptr);
-  return pass;
+  return pass && !Stopped(stop);
 }
 
-bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
+bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop) {
   Mont52 m;
   Mont52Setup(m, n);
   const size_t len = size_t(m.digits);
@@ -96,7 +98,7 @@ bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
   mpz_mod(t.a, t.a, n);
   Mont52Enter(m, mq.data(), t.a, n);
   std::vector<uint64_t> qn(len);
-  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0;) {
+  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0 && !Stopped(stop);) {
     // The three products of a step are independent and go through the kernel together.
     if (mpz_tstbit(d, bit)) {
       Mont52Mul(m, qk1.data(), qk.data(), mq.data(), false);  // Q^(k+1)
@@ -123,7 +125,7 @@ bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
   mpz_mul_2exp(t.c, t.b, 1);
   mpz_sub(t.c, t.c, t.a);
   bool pass = mpz_divisible_p(t.c, n) || mpz_sgn(t.a) == 0;
-  for (mp_bitcnt_t r = 1; r < s && !pass; ++r) {
+  for (mp_bitcnt_t r = 1; r < s && !pass && !Stopped(stop); ++r) {
     // The SubMul inputs must be products (below 2N), so square first.
     Mont52Mul(m, v.data(), v.data(), v.data(), false);
     Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);
@@ -131,17 +133,17 @@ bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s) {
     if (mpz_sgn(t.a) == 0) pass = true;
     Mont52Mul(m, qk.data(), qk.data(), qk.data(), false);
   }
-  return pass;
+  return pass && !Stopped(stop);
 }
 
 }  // namespace
 
-bool StrongProbablePrimeBase2(mpz_srcptr n) {
+bool StrongProbablePrimeBase2(mpz_srcptr n, const std::atomic<bool>* stop) {
   Temps t;
   mpz_sub_ui(t.a, n, 1);  // n - 1
   const mp_bitcnt_t s = mpz_scan1(t.a, 0);
   mpz_tdiv_q_2exp(t.b, t.a, s);  // odd part
-  PowerOfTwoMod(t.c, t.b, n, nullptr);
+  if (!PowerOfTwoMod(t.c, t.b, n, stop)) return false;
   if (mpz_cmp_ui(t.c, 1) == 0 || mpz_cmp(t.c, t.a) == 0) return true;
   for (mp_bitcnt_t r = 1; r < s; ++r) {
     mpz_mul(t.c, t.c, t.c);
@@ -152,7 +154,7 @@ bool StrongProbablePrimeBase2(mpz_srcptr n) {
   return false;
 }
 
-bool StrongLucasProbablePrime(mpz_srcptr n) {
+bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop) {
   const long dd = SelfridgeD(n);
   if (dd == 0) return false;
   const long q = (1 - dd) / 4;
@@ -164,16 +166,16 @@ bool StrongLucasProbablePrime(mpz_srcptr n) {
   mpz_add_ui(d, n, 1);
   const mp_bitcnt_t s = mpz_scan1(d, 0);
   mpz_tdiv_q_2exp(d, d, s);
-  const bool pass = Mont52Worthwhile(mpz_sizeinbase(n, 2)) ? StrongLucasFast(n, q, d, s)
-                                                           : StrongLucasPortable(n, q, d, s);
+  const bool pass = Mont52Worthwhile(mpz_sizeinbase(n, 2)) ? StrongLucasFast(n, q, d, s, stop)
+                                                           : StrongLucasPortable(n, q, d, s, stop);
   mpz_clear(d);
   return pass;
 }
 
-bool BpswWithoutSmallFactors(mpz_srcptr n) {
-  if (!StrongProbablePrimeBase2(n)) return false;
+bool BpswWithoutSmallFactors(mpz_srcptr n, const std::atomic<bool>* stop) {
+  if (!StrongProbablePrimeBase2(n, stop)) return false;
   if (mpz_perfect_square_p(n)) return false;
-  return StrongLucasProbablePrime(n);
+  return StrongLucasProbablePrime(n, stop);
 }
 
 bool IsBpswProbablePrime(mpz_srcptr n) {

@@ -20,7 +20,8 @@ namespace mpug {
 
 namespace {
 
-// Raised by mpug_request_stop: every search loop looks at it between two candidates.
+// Raised by mpug_request_stop: every search loop looks at it between two candidates, and the
+// tests of a large candidate before each of their squarings.
 std::atomic<bool> g_stop{false};
 
 bool Stopping() { return g_stop.load(std::memory_order_relaxed); }
@@ -28,23 +29,30 @@ bool Stopping() { return g_stop.load(std::memory_order_relaxed); }
 // Below this size a search takes about a millisecond and threads do not pay for themselves.
 constexpr size_t kParallelBits = 800;
 
+// From this size (about 1,800 digits) one test of a candidate takes tens of milliseconds and more,
+// so a stop is looked at inside it too. Below, a test is short and the stoppable base-2 step would
+// cost more than GMP's own exponentiation (up to 3.5 times at 30 digits).
+constexpr size_t kStoppableTestBits = 6000;
+
 struct Window {
   mpz_srcptr top;      // odd; candidate i is top - 2i
   size_t size;         // number of candidates, a multiple of 64
   const SieveTable* table;
   size_t primes;       // how many of the table's primes lie below the sieve depth
+  const std::atomic<bool>* stop;  // what a candidate's test looks at (null: only between candidates)
 };
 
 using Bitmap = std::vector<uint64_t>;
 
 // Marks the candidates divisible by one of the primes [begin, end) of the table. Consecutive
 // primes go in packs whose product stays below 2^62, where GMP's remainder routine is fastest:
-// one remainder of top per pack gives the residues of all its primes.
+// one remainder of top per pack gives the residues of all its primes. A stop ends it early: the
+// caller then tests nothing, and an unmarked composite would only cost a test.
 void SievePrimes(const Window& w, size_t begin, size_t end, Bitmap& composite) {
   const mp_limb_t* limbs = mpz_limbs_read(w.top);
   const mp_size_t count = mp_size_t(mpz_size(w.top));
   const uint32_t* primes = w.table->primes.data();
-  for (size_t k = begin; k < end;) {
+  for (size_t k = begin; k < end && !Stopping();) {
     uint64_t product = primes[k];
     size_t last = k + 1;
     while (last < end && (unsigned __int128)product * primes[last] < (unsigned __int128)1 << 62)
@@ -73,7 +81,7 @@ bool SearchSerial(const Window& w, mpz_ptr found) {
   for (uint32_t i : Survivors(composite, w.size)) {
     if (Stopping()) return false;
     mpz_sub_ui(found, w.top, 2ul * i);
-    if (BpswWithoutSmallFactors(found)) return true;
+    if (BpswWithoutSmallFactors(found, w.stop)) return true;
   }
   return false;
 }
@@ -133,12 +141,12 @@ struct TeamSearch {
         j = next++;
       }
       mpz_sub_ui(cand, w.top, 2ul * survivors[j]);
-      if (!StrongProbablePrimeBase2(cand)) continue;
+      if (!StrongProbablePrimeBase2(cand, w.stop)) continue;
       {
         std::lock_guard<std::mutex> lock(mutex);
         pending.insert(j);
       }
-      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand);
+      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand, w.stop);
       {
         std::lock_guard<std::mutex> lock(mutex);
         pending.erase(pending.find(j));
@@ -221,7 +229,7 @@ void PrevPrime(mpz_ptr x) {
       break;
     }
     if (!table) table = SievePrimesBelow(depth);
-    const Window w{top, window, table.get(), PrimesBelow(*table, depth)};
+    const Window w{top, window, table.get(), PrimesBelow(*table, depth), bits >= kStoppableTestBits ? &g_stop : nullptr};
     const bool found = threads > 1 ? SearchParallel(w, threads, x) : SearchSerial(w, x);
     // A stopped search may have skipped higher survivors: its answer is not the previous prime.
     if (Stopping()) continue;

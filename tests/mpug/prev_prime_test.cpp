@@ -123,15 +123,30 @@ TEST_F(PrevPrime, StopRequestEndsTheSearchAndLeavesXAsItWas) {
   const Mpz below = Ours(x);
   EXPECT_LT(mpz_cmp(below.v, x.v), 0);
 
-  // Raised from another thread during a search of 20,000 digits, which would take minutes.
-  Mpz big;
-  mpz_ui_pow_ui(big.v, 10, 20000);
-  mpz_sub_ui(big.v, big.v, 12345);
-  auto search = std::async(std::launch::async, [&] { return Ours(big); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  mpug_request_stop(1);
-  ASSERT_EQ(search.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  EXPECT_EQ(search.get().Str(), big.Str());
+  // Raised from another thread during searches that would take minutes: in the sieve, and inside
+  // a candidate's test (one base-2 test of 12,000 digits takes seconds on one thread). The call
+  // ends within a second of the request, whenever it comes, with x unchanged.
+  const struct {
+    unsigned long digits;
+    int threads;  // 0 = every processor
+    int afterMs;
+  } cases[] = {{20000, 0, 300}, {12000, 1, 300}, {12000, 1, 3000}, {12000, 0, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.digits) + " digits, threads " + std::to_string(c.threads) + ", after " +
+                 std::to_string(c.afterMs) + " ms");
+    mpug_request_stop(0);
+    mpug_set_threads(c.threads);
+    Mpz big;
+    mpz_ui_pow_ui(big.v, 10, c.digits);
+    mpz_sub_ui(big.v, big.v, 12345);
+    auto search = std::async(std::launch::async, [&] { return Ours(big); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    ASSERT_EQ(search.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    mpug_request_stop(1);
+    const bool ended = search.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(search.get().Str(), big.Str());
+  }
 }
 
 }  // namespace
