@@ -105,10 +105,27 @@ struct TeamSearch {
   size_t best = std::numeric_limits<size_t>::max();  // lowest survivor index that passed
   std::multiset<size_t> pending;                      // passed base 2, Lucas test running
 
+  std::atomic<bool> failed{false};  // a member ran out of memory: the others end without it
+
   void Work(int index, int size) {
+    try {
+      Search(index, size);
+    } catch (...) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        failed = true;
+      }
+      changed.notify_all();
+      throw;
+    }
+  }
+
+  bool Ending() const { return failed.load(std::memory_order_relaxed) || Stopping(); }
+
+  void Search(int index, int size) {
     Bitmap& mine = maps[size_t(index)];
     mine.assign(w.size / 64, 0);
-    for (size_t c; !Stopping() && (c = next_chunk.fetch_add(1)) < chunks;)
+    for (size_t c; !Ending() && (c = next_chunk.fetch_add(1)) < chunks;)
       SievePrimes(w, c * chunk_primes, std::min(w.primes, (c + 1) * chunk_primes), mine);
     {
       std::unique_lock<std::mutex> lock(mutex);
@@ -119,8 +136,9 @@ struct TeamSearch {
         sieved = true;
         changed.notify_all();
       } else {
-        changed.wait(lock, [&] { return sieved; });
+        changed.wait(lock, [&] { return sieved || failed; });
       }
+      if (failed) return;
     }
     mpz_t cand;
     mpz_init(cand);
@@ -129,7 +147,7 @@ struct TeamSearch {
       {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-          if (next >= survivors.size() || next >= best || Stopping()) break;
+          if (next >= survivors.size() || next >= best || Ending()) break;
           // A higher survivor is almost surely prime: wait for its Lucas test before going on.
           if (!pending.empty() && *pending.begin() < next) {
             changed.wait(lock);
@@ -137,7 +155,7 @@ struct TeamSearch {
           }
           break;
         }
-        if (next >= survivors.size() || next >= best || Stopping()) break;
+        if (next >= survivors.size() || next >= best || Ending()) break;
         j = next++;
       }
       mpz_sub_ui(cand, w.top, 2ul * survivors[j]);

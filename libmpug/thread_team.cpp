@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
+#include <new>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -31,6 +33,7 @@ void RunTeam(int count, const std::function<void(int, int)>& body) {
   std::mutex mutex;
   std::condition_variable gate;
   int size = -1;
+  std::exception_ptr failure;  // the first thing a thread threw, thrown again here after the joins
   std::vector<std::thread> team;
   team.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -43,9 +46,16 @@ void RunTeam(int count, const std::function<void(int, int)>& body) {
           gate.wait(lock, [&] { return size >= 0; });
           n = size;
         }
-        body(i, n);
+        try {
+          body(i, n);
+        } catch (...) {
+          const std::lock_guard<std::mutex> lock(mutex);
+          if (!failure) failure = std::current_exception();
+        }
       });
     } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {  // no memory for one more thread: the team is smaller
       break;
     }
   }
@@ -56,6 +66,7 @@ void RunTeam(int count, const std::function<void(int, int)>& body) {
   gate.notify_all();
   if (team.empty()) body(0, 1);
   for (auto& t : team) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace mpug

@@ -1,7 +1,9 @@
 // A small fork-join team: helpers wait on a generation counter, spinning briefly, then asleep.
 #include "transform_team.h"
 
+#include <new>
 #include <system_error>
+#include <utility>
 
 #include "processor_set.h"
 
@@ -26,6 +28,8 @@ TransformTeam::TransformTeam(int threads) {
       });
     } catch (const std::system_error&) {
       break;
+    } catch (const std::bad_alloc&) {  // no memory for one more helper: the team is smaller
+      break;
     }
   }
 }
@@ -42,13 +46,24 @@ void TransformTeam::Run(const std::function<void(int)>& step) {
   pending_.store(int(helpers_.size()), std::memory_order_relaxed);
   generation_.fetch_add(1, std::memory_order_acq_rel);
   generation_.notify_all();
-  step(0);
+  std::exception_ptr failure;
+  try {
+    step(0);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The helpers run the caller's step: it must outlive them even when the caller's part threw.
   for (int spin = 0;; ++spin) {
     const int left = pending_.load(std::memory_order_acquire);
     if (left == 0) break;
     if (spin < kSpins) Pause();
     else pending_.wait(left, std::memory_order_acquire);  // the last helper wakes it
   }
+  if (!failure) {
+    const std::lock_guard<std::mutex> lock(failure_mutex_);
+    failure = std::exchange(failure_, nullptr);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TransformTeam::Help(int member) {
@@ -61,7 +76,12 @@ void TransformTeam::Help(int member) {
     }
     seen = now;
     if (quit_.load(std::memory_order_acquire)) return;
-    (*step_)(member);
+    try {
+      (*step_)(member);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
   }
 }

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,7 +22,8 @@ class TransformTeam {
   TransformTeam& operator=(const TransformTeam&) = delete;
 
   int Size() const { return int(helpers_.size()) + 1; }
-  // Runs step(member) on every member at once and returns when all are done.
+  // Runs step(member) on every member at once and returns when all are done; what a member threw
+  // (memory running out) is thrown again then.
   void Run(const std::function<void(int member)>& step);
 
  private:
@@ -31,6 +34,8 @@ class TransformTeam {
   std::atomic<unsigned> generation_{0};
   std::atomic<int> pending_{0};
   std::atomic<bool> quit_{false};
+  std::mutex failure_mutex_;
+  std::exception_ptr failure_;  // the first thing a helper threw in this step
 };
 
 }  // namespace mpug

@@ -1,5 +1,6 @@
 // The search team keeps to the processors the process was started on and has one thread per
-// processor there: a child started under a two-processor mask watches its own threads.
+// processor there: a child started under a two-processor mask watches its own threads. Memory
+// running out on a member thread reaches the caller as std::bad_alloc, with every thread ended.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -9,12 +10,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "mpug.h"
 #include "mpug/mpz_value.h"
+#include "shared/transform_team.h"
 
 namespace {
 
@@ -97,6 +100,61 @@ TEST(SearchTeam, KeepsToTheProcessorsOfTheStart) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (its output is above)";
+}
+
+// GMP's allocation fails on every thread but the test's own while armed, as the program's
+// throwing allocator does when memory runs out.
+std::thread::id g_caller;
+std::atomic<bool> g_armed{false};
+
+bool FailHere() { return g_armed.load() && std::this_thread::get_id() != g_caller; }
+void* FailingAlloc(size_t n) {
+  if (FailHere()) throw std::bad_alloc();
+  return malloc(n);
+}
+void* FailingRealloc(void* p, size_t, size_t n) {
+  if (FailHere()) throw std::bad_alloc();
+  return realloc(p, n);
+}
+void PlainFree(void* p, size_t) { free(p); }
+
+TEST(SearchTeam, MemoryRunningOutOnAMemberReachesTheCaller) {
+  _GMP_init();
+  void* (*alloc)(size_t);
+  void* (*re)(void*, size_t, size_t);
+  void (*release)(void*, size_t);
+  mp_get_memory_functions(&alloc, &re, &release);
+  Mpz x;
+  mpz_ui_pow_ui(x.v, 10, 1100);
+  const Mpz before = x;
+  g_caller = std::this_thread::get_id();
+  mp_set_memory_functions(FailingAlloc, FailingRealloc, PlainFree);
+  mpug_set_threads(2);
+  g_armed = true;
+  EXPECT_THROW(_GMP_prev_prime(x.v), std::bad_alloc);
+  g_armed = false;
+  mpug_set_threads(0);
+  mp_set_memory_functions(alloc, re, release);
+  _GMP_prev_prime(x.v);  // the library still works afterwards
+  EXPECT_LT(mpz_cmp(x.v, before.v), 0);
+}
+
+TEST(TransformTeam, WhatAMemberThrowsReachesTheCaller) {
+  mpug::TransformTeam team(3);
+  if (team.Size() < 2) GTEST_SKIP() << "no helper thread";
+  for (int thrower : {0, 1}) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(team.Run([&](int member) {
+      ++ran;
+      if (member == thrower) throw std::bad_alloc();
+    }),
+                 std::bad_alloc)
+        << "member " << thrower;
+    EXPECT_EQ(ran.load(), team.Size()) << "every member ran before Run returned";
+  }
+  std::atomic<int> ran{0};
+  team.Run([&](int) { ++ran; });  // the team goes on after a failed step
+  EXPECT_EQ(ran.load(), team.Size());
 }
 
 }  // namespace
