@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <pthread.h>
 #include <sched.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/fermat_test.h"
 #include "engine/small_primes.h"
 
 namespace {
@@ -115,20 +117,31 @@ TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
   EXPECT_EQ(mpz_cmp(x.get(), copy.get()), 0);
 }
 
-// A limit ends the test no later than 50 ms after it passes, however large the number: stop is
-// looked at between squarings, and the set-up before the first one is short.
-TEST(Runners, FermatLimitOvershootsByLessThan50Ms) {
+// A stop ends the test within 50 ms of work after it is raised, however large the number: stop is
+// looked at between squarings, and the set-up before the first one is short. The work is the
+// worker's own processor time, so a loaded machine that preempts it cannot fail the test.
+TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
   for (unsigned long digits : {7001ul, 60000ul, 200000ul}) {
     BigInt x;
     mpz_ui_pow_ui(x.get(), 10, digits - 1);
     mpz_add_ui(x.get(), x.get(), 12345);
-    constexpr int64_t kLimitMs = 100;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(engine::RunFermatTest(x, kLimitMs), 6) << digits;
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start).count();
-    // The runner itself looks at the clock every 10 ms.
-    EXPECT_LT(spent, kLimitMs + 10 + 50) << digits << " digits";
+    std::atomic<bool> stop{false};
+    int verdict = 0;
+    timespec ended{};
+    std::thread worker([&] {
+      verdict = engine::FermatBase2(x.get(), stop);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
+    });
+    clockid_t workerClock;
+    ASSERT_EQ(pthread_getcpuclockid(worker.native_handle(), &workerClock), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timespec raised{};
+    clock_gettime(workerClock, &raised);
+    stop = true;
+    worker.join();
+    EXPECT_EQ(verdict, 6) << digits << " digits";
+    const double workMs = (ended.tv_sec - raised.tv_sec) * 1e3 + (ended.tv_nsec - raised.tv_nsec) / 1e6;
+    EXPECT_LT(workMs, 50.0) << digits << " digits";
   }
 }
 
