@@ -54,12 +54,13 @@ void BuildVerdicts() {
 
 void BuildDigitBoxKeys() {
   DigitBoxKeys.clear();
-  DigitBoxKeys.emplace("u1", 3);
-  DigitBoxKeys.emplace("u3", 4);
-  DigitBoxKeys.emplace("u7", 5);
-  DigitBoxKeys.emplace("u9", 6);
+  DigitBoxKeys.emplace("u1", ctl::kFinal1);
+  DigitBoxKeys.emplace("u3", ctl::kFinal3);
+  DigitBoxKeys.emplace("u7", ctl::kFinal7);
+  DigitBoxKeys.emplace("u9", ctl::kFinal9);
+  // The boxes of the first digits 1 to 9 and then 0 have consecutive numbers.
   const char* first[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f0"};
-  for (int i = 0; i < 10; ++i) DigitBoxKeys.emplace(first[i], 8 + i);
+  for (int i = 0; i < 10; ++i) DigitBoxKeys.emplace(first[i], ctl::kFirst1 + i);
 }
 
 void BuildOperationMap() {
