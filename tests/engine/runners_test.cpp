@@ -19,6 +19,20 @@ namespace {
 
 void SetFrom(BigInt& x, const char* digits) { mpz_set_str(x.get(), digits, 10); }
 
+// Spins until done() holds, for 10 s at most: a runner that never lets it happen fails the test
+// instead of hanging it.
+template <class Done>
+void SpinUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) {
+      ADD_FAILURE() << "waited 10 s in vain";
+      return;
+    }
+    std::this_thread::yield();
+  }
+}
+
 // A prime above 1,456,691 and one of about 300 digits.
 void PrimeAbove(BigInt& x, unsigned long base, unsigned long exponent) {
   mpz_ui_pow_ui(x.get(), base, exponent);
@@ -31,7 +45,7 @@ TEST(WorkerTask, AnInstantTaskStillPollsOnce) {
   int hookCalls = 0;
   engine::SetPollHook([&] {
     ++hookCalls;
-    while (!ended.load()) std::this_thread::yield();
+    SpinUntil([&] { return ended.load(); });
   });
   const long long before = engine::PollCount();
   EXPECT_TRUE(engine::RunWorkerTask([&](const std::atomic<bool>&) { ended = true; }));
@@ -46,7 +60,7 @@ TEST(WorkerTask, CallerKeepsPollingWhileTheTaskRuns) {
   const long long before = engine::PollCount();
   // The task can only end once the calling thread has polled five times.
   EXPECT_TRUE(engine::RunWorkerTask([&](const std::atomic<bool>&) {
-    while (hookCalls.load() < 5) std::this_thread::yield();
+    SpinUntil([&] { return hookCalls.load() >= 5; });
   }));
   EXPECT_GE(engine::PollCount() - before, 5);
   EXPECT_EQ(engine::PollCount() - before, hookCalls.load());
@@ -57,7 +71,7 @@ TEST(WorkerTask, LimitRaisesStopAndIsCheckedBeforeDone) {
   bool sawStop = false;
   EXPECT_FALSE(engine::RunWorkerTask(
       [&](const std::atomic<bool>& stop) {
-        while (!stop.load()) std::this_thread::yield();
+        SpinUntil([&] { return stop.load(); });
         sawStop = true;
       },
       30));
