@@ -39,6 +39,11 @@ struct TransformKernels {
   void (*square)(double* re, double* im, size_t n, double scale);
   // z_j = z_j b_j.
   void (*multiply)(double* re, double* im, const double* b_re, const double* b_im, size_t n);
+  // Moves carries between the n integer digits d (each below 2^52 in size) so that each lies in
+  // [-2^(b-1), 2^(b-1)), without changing the value d + top 2^(bn); h is scratch of n. Three
+  // rounds of vector splits, no carry chain: false when a digit is still outside that range
+  // (rare), and then the caller finishes with an exact sequential pass.
+  bool (*carry)(double* d, double* h, size_t n, int b, double* top);
 };
 
 const TransformKernels& PortableKernels();

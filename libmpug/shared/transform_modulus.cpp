@@ -182,6 +182,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   hi_.assign(length, 0);
   r_.assign(length, 0);
   q_.assign(length, 0);
+  scratch_.assign(length, 0);
   limbs_pos_.assign(size_t(bits) * length / 64 + 3, 0);
   limbs_neg_.assign(limbs_pos_.size(), 0);
 
@@ -260,7 +261,10 @@ void TransformModulus::FromDigits(mpz_ptr out, const double* digits) const {
   mpz_clear(neg);
 }
 
-void TransformModulus::NormalizeWrapped(double* digits) const {
+int64_t TransformModulus::Carry(double* digits) const {
+  double top = 0;
+  if (k_.carry(digits, scratch_.data(), length_, bits_, &top)) return int64_t(top);
+  // A digit at the edge of its range: the sequential pass (rare).
   const int b = bits_;
   int64_t carry = 0;
   for (size_t j = 0; j < length_; ++j) {
@@ -269,6 +273,12 @@ void TransformModulus::NormalizeWrapped(double* digits) const {
     digits[j] = double(d);
     carry = (v - d) >> b;
   }
+  return carry + int64_t(top);
+}
+
+void TransformModulus::NormalizeWrapped(double* digits) const {
+  const int b = bits_;
+  int64_t carry = Carry(digits);
   // 2^(bL) = -1 mod R: what leaves the top comes back negated at the bottom.
   for (int pass = 0; carry != 0 && pass < 4; ++pass) {
     carry = -carry;
@@ -482,22 +492,14 @@ void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
                                    n_im_.data(), 1.0, r_.data(), q_.data()));
   // y + q N = H R = H 2^(bL) + H: its low half is the result and its high half must repeat it,
   // a check of the whole reduction at the cost of one carry pass.
-  const int bits = bits_;
-  int64_t carry = 0;
   for (size_t j = 0; j < L; ++j) {
-    const int64_t v = int64_t(lo_[j]) + int64_t(r_[j]) + carry;
-    const int64_t d = Balanced(v, bits);
-    lo_[j] = double(d);
-    carry = (v - d) >> bits;
+    lo_[j] += r_[j];
+    hi_[j] += q_[j];
   }
-  bool repeated = true;
-  for (size_t j = 0; j < L; ++j) {
-    const int64_t v = int64_t(hi_[j]) + int64_t(q_[j]) + carry;
-    const int64_t d = Balanced(v, bits);
-    repeated &= double(d) == lo_[j];
-    carry = (v - d) >> bits;
-  }
-  repeated &= carry == 0;
+  hi_[0] += double(Carry(lo_.data()));
+  const int64_t top = Carry(hi_.data());
+  bool repeated = top == 0;
+  for (size_t j = 0; j < L; ++j) repeated &= hi_[j] == lo_[j];
   ++stats_.products;
   stats_.worst_round_error = std::max(stats_.worst_round_error, worst);
   if (!repeated || !(worst <= safe_)) {

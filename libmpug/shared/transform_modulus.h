@@ -79,6 +79,8 @@ class TransformModulus {
   void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
   void FromDigits(mpz_ptr out, const double* digits) const;
   void NormalizeWrapped(double* digits) const;  // mod 2^(bL) + 1
+  // Brings L digits to balanced form; returns the carry out of the top digit.
+  int64_t Carry(double* digits) const;
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
@@ -101,6 +103,7 @@ class TransformModulus {
   std::vector<double> re_, im_, re2_, im2_, lo_, hi_, r_, q_;
   TransformResidue in_a_, in_b_;
   mutable std::vector<mp_limb_t> limbs_pos_, limbs_neg_;
+  mutable std::vector<double> scratch_;  // the carry kernel's
 
  public:
   ~TransformModulus();

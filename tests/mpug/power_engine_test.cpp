@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "mpug/mpz_value.h"
 #include "shared/mont52.h"
@@ -136,6 +137,55 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   // Too small for the transform, or even: it declines and the engine uses GMP.
   EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
   EXPECT_FALSE(mpug::TransformModulus(PowerOfTwoPlus(3000, 0).v).Usable());
+  gmp_randclear(rs);
+}
+
+// The carry kernel of every build of the loops: the value is kept whatever happens, and "balanced"
+// is said only of digits that are, and said of the products' usual sizes.
+TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
+  struct Case {
+    const char* name;
+    int bits;
+    double (*digit)(size_t j, gmp_randstate_t rs);
+    bool balanced;  // after the kernel's three rounds
+  };
+  const Case cases[] = {
+      {"product-sized", 17,
+       [](size_t, gmp_randstate_t rs) { return double(long(gmp_urandomm_ui(rs, 1ul << 45))) - 0x1p44; },
+       true},
+      {"every digit at the top edge", 14, [](size_t, gmp_randstate_t) { return 0x1p13; }, true},
+      {"a carry that runs the whole length", 14,
+       [](size_t j, gmp_randstate_t) { return j == 0 ? 0x1p13 : 0x1p13 - 1; }, false},
+      {"digits far wider than three rounds take", 4,
+       [](size_t j, gmp_randstate_t) { return (j % 2 ? -0x1p51 : 0x1p51) + double(j); }, false},
+  };
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 11);
+  auto value = [](const std::vector<double>& d, double top, int bits) {
+    Mpz v, t;
+    mpz_set_d(v.v, top);
+    for (size_t j = d.size(); j-- > 0;) {
+      mpz_mul_2exp(v.v, v.v, mp_bitcnt_t(bits));
+      mpz_set_d(t.v, d[j]);
+      mpz_add(v.v, v.v, t.v);
+    }
+    return v.Str();
+  };
+  for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
+    for (const Case& c : cases) {
+      std::vector<double> d(1001), scratch(d.size());
+      for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
+      const std::string want = value(d, 0, c.bits);
+      double top = 0;
+      const bool balanced = k->carry(d.data(), scratch.data(), d.size(), c.bits, &top);
+      EXPECT_EQ(balanced, c.balanced) << k->name << ", " << c.name;
+      EXPECT_EQ(value(d, top, c.bits), want) << k->name << ", " << c.name;
+      const double half = 0x1p-1 * double(1ul << c.bits);
+      if (balanced) {
+        for (double x : d) ASSERT_TRUE(x >= -half && x < half) << k->name << ", " << c.name;
+      }
+    }
   gmp_randclear(rs);
 }
 
