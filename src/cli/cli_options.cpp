@@ -2,6 +2,7 @@
 #include "cli/cli_options.h"
 
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/number_text.h"
@@ -33,10 +34,13 @@ constexpr const char* kUsage =
     "  --json       one JSON object per result on standard output, nothing else there\n"
     "  --quiet      no progress on standard error (it is shown only on a terminal anyway)\n"
     "  --out FILE   (all but verify) write the number to FILE, a number text file, instead of\n"
-    "               standard output; the report lines then go to standard output\n"
+    "               standard output (- is standard output); the report lines then go to\n"
+    "               standard output\n"
+    "  --help       this text\n"
+    "An option with a value may be given once; --name=value works as well as --name value.\n"
     "\n"
-    "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage or bad input,\n"
-    "3 timeout, 130 interrupted.\n";
+    "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage, bad input or\n"
+    "output that cannot be written, 3 timeout, 130 interrupted.\n";
 
 struct Spec {
   std::string_view name;
@@ -121,7 +125,7 @@ std::string Apply(Options& o, std::string_view name, const std::string& value, b
   else if (name == "--quiet") o.quiet = true;
   else if (name == "--out") {
     if (value.empty()) return bad;
-    o.out = value;
+    o.out = value == "-" ? "" : value;
   } else if (name == "--digits") {
     // The field's text: START Generation reads it, and refuses 0 with its own message.
     if (!AllDigits(value)) return bad;
@@ -149,8 +153,10 @@ std::string Apply(Options& o, std::string_view name, const std::string& value, b
     if (!v || *v < 1) return bad;
     o.largeStart = *v;
   } else if (name == "--seed") {
-    if (!AllDigits(value)) return bad;
-    o.seed = gen::FieldValueWrapped(value);
+    // A listed number's seed line holds a positive signed 64-bit value.
+    const auto v = Whole(value);
+    if (!v || *v < 1) return bad + " (1 to 9223372036854775807, as on a seed line)";
+    o.seed = static_cast<uint64_t>(*v);
     seedGiven = true;
   } else if (name == "--large") o.large = true;
   else if (name == "--limit-ms") {
@@ -189,8 +195,14 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
   const bool takesInput =
       o.command == Command::kVerify || o.command == Command::kPrevPrime || o.command == Command::kNextPrime;
   bool inputGiven = false, seedGiven = false, digitsGiven = false;
+  std::set<std::string> valuesGiven;  // a second value would silently replace the first
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& word = args[i];
+    if (word == "--help" || word == "-h") {
+      o.command = Command::kHelp;
+      parsed.ok = true;
+      return parsed;
+    }
     if (word == "-" || word.rfind("--", 0) != 0) {
       if (!takesInput || inputGiven) return Fail("unexpected argument \"" + word + "\"");
       o.input = word;
@@ -209,6 +221,7 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
     if (!allowed) return Fail("option " + name + " does not belong to the command " + args[0]);
     std::string value;
     if (spec->takesValue) {
+      if (!valuesGiven.insert(name).second) return Fail("option " + name + " given twice");
       if (eq != std::string::npos) value = word.substr(eq + 1);
       else if (i + 1 < args.size()) value = args[++i];
       else return Fail("option " + name + " needs a value");

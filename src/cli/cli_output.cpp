@@ -2,9 +2,12 @@
 // number is printed, the report lines.
 #include "cli/cli_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 
@@ -16,6 +19,16 @@
 
 namespace cli {
 
+namespace {
+
+// Flushes a stream; the first failure on standard output keeps its reason for the end.
+void Flush(std::FILE* to) {
+  errno = 0;
+  if (std::fflush(to) != 0 && to == stdout && StdoutErrno == 0) StdoutErrno = errno ? errno : EIO;
+}
+
+}  // namespace
+
 int Fail(std::string_view message, int code) {
   std::fprintf(stderr, "quorinell-cli: %.*s\n", static_cast<int>(message.size()), message.data());
   return code;
@@ -26,23 +39,32 @@ void Report(const Options& o, const std::vector<std::string>& lines, bool hasNum
   std::FILE* to = hasNumber && o.out.empty() ? stderr : stdout;
   for (const std::string& line : lines) std::fprintf(to, "%s\n", line.c_str());
   std::fprintf(to, "%s\n", std::string(shell::kSeparatorLength, '-').c_str());
-  std::fflush(to);
+  Flush(to);
+}
+
+std::string OutputProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(path, error)) return std::strerror(EISDIR);
+  const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+  if (!fs::exists(folder, error)) return "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, error)) return folder.string() + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
 }
 
 int Deliver(const Options& o, std::string_view number, JsonLine& json) {
   if (!o.out.empty()) {
-    errno = 0;
-    if (!files::WriteNumberFile(o.out, number)) {
-      const std::string reason = errno ? std::strerror(errno) : "it could not be written";
-      return Fail("cannot write " + o.out + ": " + reason, kBadInput);
-    }
+    std::string why;
+    if (!files::WriteNumberFile(o.out, number, &why))
+      return Fail("cannot write " + o.out + ": " + (why.empty() ? "it could not be written" : why), kBadInput);
     json.Text("file", o.out);
   } else if (o.json) {
     json.Text("number", number);
   } else {
     std::fwrite(number.data(), 1, number.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Flush(stdout);
   }
   if (o.json) PrintJson(json);
   return kSuccess;
@@ -50,7 +72,13 @@ int Deliver(const Options& o, std::string_view number, JsonLine& json) {
 
 void PrintJson(const JsonLine& json) {
   std::fprintf(stdout, "%s\n", json.Str().c_str());
-  std::fflush(stdout);
+  Flush(stdout);
+}
+
+std::string StandardOutputProblem() {
+  Flush(stdout);
+  if (StdoutErrno == 0 && std::ferror(stdout)) StdoutErrno = EIO;
+  return StdoutErrno ? std::strerror(StdoutErrno) : "";
 }
 
 bool ReadInput(const Options& o, DigitString& digits, std::string& why) {

@@ -19,13 +19,21 @@ int Fail(std::string_view message, int code);
 // error, so standard output carries only the number; with --json they are not written.
 void Report(const Options& o, const std::vector<std::string>& lines, bool hasNumber);
 
+// Why the number could not be written to path (--out), found before the run: "" when the folder
+// exists and may be written and path is not a folder.
+std::string OutputProblem(const std::string& path);
+
 // The number to --out (a number text file) or to standard output with a line end; with --json
 // it only joins the object (as "number", or "file" with --out), which is then written.
-// kSuccess, or kBadInput when the file cannot be written.
+// kSuccess, or kBadInput (with the system's reason) when the file cannot be written.
 int Deliver(const Options& o, std::string_view number, JsonLine& json);
 
 // One JSON object line on standard output.
 void PrintJson(const JsonLine& json);
+
+// "" when everything written to standard output reached it, else the system's reason (a full
+// disk behind a redirection, for instance).
+std::string StandardOutputProblem();
 
 // The digits of the input (FILE or "-"); false with the one-line reason when there are none.
 bool ReadInput(const Options& o, DigitString& digits, std::string& why);

@@ -19,6 +19,8 @@ inline volatile std::sig_atomic_t Interrupted = 0;
 
 // Progress goes to standard error only when it is a terminal and --quiet was not given.
 inline bool ShowsProgress = false;
+// The system's reason (errno) of the first failed write to standard output; 0 while none failed.
+inline int StdoutErrno = 0;
 // When the command's work began (milliseconds of the program's clock).
 inline int64_t StartMs = 0;
 

@@ -47,6 +47,13 @@ int Run(const cli::Options& o) {
   return cli::kSuccess;
 }
 
+// A result that did not reach standard output is no success: the code becomes 2.
+int Finished(int code) {
+  if (code == cli::kBadInput || code == cli::kInterrupted) return code;
+  const std::string problem = cli::StandardOutputProblem();
+  return problem.empty() ? code : cli::Fail("cannot write standard output: " + problem, cli::kBadInput);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +61,12 @@ int main(int argc, char** argv) {
   const cli::Parsed parsed = cli::ParseOptions(args);
   if (!parsed.ok) return cli::Fail(parsed.error, cli::kBadInput);
   const cli::Options& o = parsed.options;
-  if (o.command == cli::Command::kHelp) return Run(o);
+  if (o.command == cli::Command::kHelp) return Finished(Run(o));
+  // A run may take hours: a place where its number cannot be written is refused first.
+  if (!o.out.empty()) {
+    const std::string problem = cli::OutputProblem(o.out);
+    if (!problem.empty()) return cli::Fail("cannot write " + o.out + ": " + problem, cli::kBadInput);
+  }
 
   cli::ShowsProgress = !o.quiet && isatty(STDERR_FILENO);
   cli::CatchInterrupt();
@@ -67,7 +79,7 @@ int main(int argc, char** argv) {
   engine::SetLibraryThreads(o.threads);
   engine::SetPollHook(cli::ShowProgress);
   try {
-    return Run(o);
+    return Finished(Run(o));
   } catch (const std::bad_alloc&) {
     cli::EndProgress();
     return cli::Fail("Memory ran out; the command was ended.", cli::kNegative);

@@ -63,6 +63,11 @@ TEST(CommandLine, BadUsageAndBadInputEndWithCodeTwoAndOneLine) {
       {{"verify", "-"}, "no digits\n", "Standard input holds no digits."},
       {{"prev-prime", "-", "--threads", "0"}, "7", "bad value for --threads"},
       {{"next-prime", "-", "--threads", "2"}, "7", "--threads does not belong to the command next-prime"},
+      {{"generate", "--digits", "20", "--final=1", "--final", "3"}, "", "option --final given twice"},
+      {{"rebuild", "--seed", "18446744073709551641", "--digits", "20"}, "", "bad value for --seed"},
+      // Refused before the run, which may take hours.
+      {{"generate", "--digits", "20", "--out", missing + "/n.txt"}, "", "the folder " + missing + " does not exist"},
+      {{"prev-prime", "-", "--out", clirun::Scratch().string()}, "100", "cannot write " + clirun::Scratch().string() + ": Is a directory"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -137,7 +142,7 @@ TEST(CommandLine, NumberAndReportLinesGoToTheirOwnChannels) {
   EXPECT_EQ(r.err, "");
 
   // The prime steps write their number the same way.
-  r = Cli({"prev-prime", "-", "--threads", "2"}, "100\n");
+  r = Cli({"prev-prime", "-", "--threads", "2", "--out", "-"}, "100\n");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "97\n");
   r = Cli({"next-prime", "-", "--json"}, "1,000");
@@ -190,6 +195,20 @@ TEST(CommandLine, VerificationVerdictsAndCodes) {
                                                  R"("procedure":"probable-prime test","verdict":"Is prime",)"
                                                  R"("seconds":\d+\.\d{3}\}\n)")))
       << r.out;
+}
+
+TEST(CommandLine, HelpAfterACommandAndAStandardOutputThatCannotBeWritten) {
+  clirun::Result r = Cli({"verify", "x.txt", "--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("Usage: quorinell-cli COMMAND [OPTIONS]\n", 0), 0u) << r.out;
+  // A full disk behind the redirection: the number (or the JSON line) is lost, so no success.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"generate", "--digits", "20"}, {"verify", "-", "--json"}}) {
+    SCOPED_TRACE(args[0]);
+    r = clirun::Finish(clirun::Start(args, "97", "/dev/full"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("quorinell-cli: cannot write standard output: No space left on device"), std::string::npos) << r.err;
+  }
 }
 
 // True once the child has its SIGINT handler in place (bit 2 of SigCgt in /proc/<pid>/status).
