@@ -464,6 +464,13 @@ TEST_F(Generation, RunsEndAfterTheAttemptsATestAllows) {
   EXPECT_NONFATAL_FAILURE(Rebuild(number), "more than the 2 this test allows");
   EXPECT_EQ(IndexOf(harness::Lines(), kWait), -1);  // it ended, and said nothing more
   ctl::SetChecked(ctl::kStop, false);
+
+  // A test over its time: one previous-prime search of 20,000 digits takes minutes.
+  harness::ResetBounds();
+  harness::AllowSeconds(1);
+  shell::LimitsTable[shell::kLargeNumbersStart] = 30000;
+  EXPECT_NONFATAL_FAILURE(Generate(20000), "ran longer than its 1 s");
+  EXPECT_TRUE(std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
 }
 
 TEST_F(Generation, RefusedRuns) {
