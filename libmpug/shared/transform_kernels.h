@@ -44,6 +44,10 @@ struct TransformKernels {
   // rounds of vector splits, no carry chain: false when a digit is still outside that range
   // (rare), and then the caller finishes with an exact sequential pass.
   bool (*carry)(double* d, double* h, size_t n, int b, double* top);
+  // For a length 5m, as forward3/inverse3 (no parts): w holds the real parts of W^(r j) at
+  // (2 r - 2) m + j and the imaginary ones at (2 r - 1) m + j for r = 1..4, W = exp(-2 pi i/5m).
+  void (*forward5)(double* re, double* im, size_t m, const double* w);
+  void (*inverse5)(double* re, double* im, size_t m, const double* w);
 };
 
 const TransformKernels& PortableKernels();

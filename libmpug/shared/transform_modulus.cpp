@@ -96,14 +96,15 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   mpz_set(n_, n);
   const size_t nbits = mpz_sizeinbase(n, 2);
   if (mpz_sgn(n) <= 0 || mpz_even_p(n) || nbits <= 64) return;
-  // The shortest length (2^k or 3 2^k) whose digits hold 64 N, so that a product of two values
-  // up to 3 N in size comes out below N in size.
+  // The shortest length (2^k, 5 2^k or 3 2^k) whose digits hold 64 N, so that a product of two
+  // values up to 3 N in size comes out below N in size.
   const size_t need = nbits + kHeadroomBits;
   size_t length = 0;
   int bits = 0;
   for (size_t p = 16;; p *= 2) {
-    for (size_t candidate : {p, p / 2 * 3}) {
-      if (candidate < 16) continue;
+    // 5 2^k from 80 on (its short transform has fifths of 8 and more).
+    for (size_t candidate : {p, p / 4 * 5, p / 2 * 3}) {
+      if (candidate < 16 || (candidate % 5 == 0 && candidate < 80)) continue;
       const int most = digitBits > 0 ? digitBits : MaxDigitBits(candidate);
       if (size_t(most) * candidate >= need) {
         length = candidate;
@@ -132,7 +133,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   }
 
   const size_t half = length / 2;
-  const size_t pow2 = length % 3 == 0 ? length / 3 : length;
+  const size_t pow2 = length % 3 == 0 ? length / 3 : length % 5 == 0 ? length / 5 : length;
   tw_re_.assign(pow2, 0);
   tw_im_.assign(pow2, 0);
   for (size_t h = 1; h < pow2; h *= 2)
@@ -157,6 +158,21 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   };
   radix3(length, r3_long_);
   radix3(half, r3_short_);
+  // The radix-5 twiddles W^(r j) for r = 1..4, j < n / 5.
+  auto radix5 = [](size_t n, std::vector<double>& t) {
+    t.clear();
+    if (n % 5 != 0) return;
+    const size_t m = n / 5;
+    t.resize(8 * m);
+    for (size_t r = 1; r <= 4; ++r)
+      for (size_t j = 0; j < m; ++j) {
+        const double a = -2 * kPi * double(r * j) / double(n);
+        t[(2 * r - 2) * m + j] = std::cos(a);
+        t[(2 * r - 1) * m + j] = std::sin(a);
+      }
+  };
+  radix5(length, r5_long_);
+  radix5(half, r5_short_);
   auto weights = [](size_t m, std::vector<double>& fr, std::vector<double>& fi,
                     std::vector<double>& ir, std::vector<double>& ii) {
     fr.resize(m);
@@ -296,6 +312,12 @@ void TransformModulus::NormalizeWrapped(double* digits) const {
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
+  if (n % 5 == 0) {
+    const size_t m = n / 5;
+    k_.forward5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+    for (size_t t = 0; t < 5; ++t) k_.forward(re + t * m, im + t * m, m, tr, ti);
+    return;
+  }
   if (n % 3 != 0) {
     k_.forward(re, im, n, tr, ti);
     return;
@@ -309,6 +331,12 @@ void TransformModulus::Forward(double* re, double* im, size_t n) const {
 void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
+  if (n % 5 == 0) {
+    const size_t m = n / 5;
+    for (size_t t = 0; t < 5; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
+    k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+    return;
+  }
   if (n % 3 != 0) {
     k_.inverse(re, im, n, tr, ti);
     return;
@@ -370,7 +398,7 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
 }
 
 int TransformModulus::TeamWidth(size_t n) const {
-  if (!team_) return 1;
+  if (!team_ || n % 5 == 0) return 1;  // lengths 5 2^k are not shared
   const size_t m = n % 3 == 0 ? n / 3 : n;
   int width = 1;
   // Each member takes a segment of m / T and a column band of m / T^2 (at least 16 wide).

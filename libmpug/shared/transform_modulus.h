@@ -88,7 +88,7 @@ class TransformModulus {
   const TransformKernels& k_;
   bool usable_ = false;
   bool stopped_ = false;
-  size_t length_ = 0;  // L: 2^k or 3 2^k
+  size_t length_ = 0;  // L: 2^k, 3 2^k or 5 2^k
   int bits_ = 0;
   double safe_ = kSafeRoundError;
   TransformTeam* team_ = nullptr;
@@ -96,7 +96,7 @@ class TransformModulus {
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
   // forward and inverse (the inverse ones divided by the length).
-  std::vector<double> tw_re_, tw_im_, r3_long_, r3_short_;
+  std::vector<double> tw_re_, tw_im_, r3_long_, r3_short_, r5_long_, r5_short_;
   std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;
   std::vector<double> n_re_, n_im_;    // long transform of N
   std::vector<double> ni_re_, ni_im_;  // short transform of -1/N mod R

@@ -107,12 +107,12 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 77);
-  int lengthsOfThree = 0, powersOfTwo = 0;  // both shapes of transform get their turn
+  int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;  // every shape of transform
   for (size_t bits : {65, 1000, 6000, 9000, 23000, 50001, 166000}) {
     const Mpz m = RandomOdd(rs, bits);
     mpug::TransformModulus form(m.v);
     ASSERT_TRUE(form.Usable()) << bits;
-    (form.Length() % 3 == 0 ? lengthsOfThree : powersOfTwo)++;
+    (form.Length() % 3 == 0 ? lengthsOfThree : form.Length() % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
     Mpz a, b, got, want;
     mpz_urandomm(a.v, rs, m.v);
     mpz_urandomm(b.v, rs, m.v);
@@ -133,6 +133,7 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits;
   }
   EXPECT_GE(lengthsOfThree, 2);
+  EXPECT_GE(lengthsOfFive, 2);
   EXPECT_GE(powersOfTwo, 2);
   // Too small for the transform, or even: it declines and the engine uses GMP.
   EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
