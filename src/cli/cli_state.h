@@ -1,6 +1,7 @@
 // Program-wide state of quorinell-cli: the exit codes, Ctrl-C, and whether progress is shown.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 
@@ -16,6 +17,9 @@ enum Exit : int {
 
 // Set by the first Ctrl-C (SIGINT); a second one ends the program at once.
 inline volatile std::sig_atomic_t Interrupted = 0;
+// While a step runs that has no point to stop at, the message with which the first Ctrl-C ends
+// the program at once; null otherwise.
+inline std::atomic<const char*> EndsAtOnce{nullptr};
 
 // Progress goes to standard error only when it is a terminal and --quiet was not given.
 inline bool ShowsProgress = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "cli/cli_state.h"
 
@@ -11,6 +12,11 @@ namespace cli {
 namespace {
 
 extern "C" void OnInterrupt(int) {
+  if (const char* message = EndsAtOnce.load()) {
+    ssize_t ignored = write(STDERR_FILENO, message, std::strlen(message));
+    (void)ignored;
+    _exit(kInterrupted);
+  }
   if (Interrupted) _exit(kInterrupted);
   Interrupted = 1;
 }
@@ -25,5 +31,13 @@ void CatchInterrupt() {
 }
 
 bool InterruptAsked() { return Interrupted != 0; }
+
+AtOnceOnInterrupt::AtOnceOnInterrupt(const char* message) {
+  EndsAtOnce.store(message);
+  // A Ctrl-C that came just before has nothing left to wait for either.
+  if (Interrupted) OnInterrupt(SIGINT);
+}
+
+AtOnceOnInterrupt::~AtOnceOnInterrupt() { EndsAtOnce.store(nullptr); }
 
 }  // namespace cli

@@ -26,11 +26,15 @@ int RunPrimeStep(const Options& o, bool previous) {
 
   BeginProgress(nullptr);
   {
-    // The library's search stops on Ctrl-C; GMP's next prime runs to its end (a second Ctrl-C ends
-    // the program at once).
+    // The library's search stops on Ctrl-C; GMP's next prime cannot be stopped, so Ctrl-C ends the
+    // program there at once.
     engine::StopScope stoppable(InterruptAsked);
-    if (previous) engine::RunPrevPrime(x);
-    else engine::RunNextPrime(x);
+    if (previous) {
+      engine::RunPrevPrime(x);
+    } else {
+      AtOnceOnInterrupt atOnce("quorinell-cli: next-prime was interrupted\n");
+      engine::RunNextPrime(x);
+    }
   }
   EndProgress();
   if (InterruptAsked()) return Fail(std::string(previous ? "prev-prime" : "next-prime") + " was interrupted", kInterrupted);

@@ -220,8 +220,8 @@ bool CatchesInterrupt(pid_t pid) {
 }
 
 TEST(CommandLine, CtrlCStopsALongRunCleanly) {
-  // A 20,000-digit previous-prime search takes minutes: Ctrl-C ends it within seconds, with code
-  // 130, the stop message and nothing written.
+  // A 20,000-digit previous-prime search (or next prime) takes minutes: Ctrl-C ends it within
+  // seconds, with code 130, the stop message and nothing written.
   std::string big(20000, '9');
   const fs::path out = clirun::Scratch() / "stopped.txt";
   const struct {
@@ -230,6 +230,8 @@ TEST(CommandLine, CtrlCStopsALongRunCleanly) {
   } cases[] = {
       {{"generate", "--digits", "20000", "--large-start", "30000", "--out", out.string()}, "Generation was stopped..."},
       {{"prev-prime", "-", "--out", out.string()}, "quorinell-cli: prev-prime was interrupted"},
+      // GMP's next prime has no point to stop at: the first Ctrl-C ends the program at once.
+      {{"next-prime", "-", "--out", out.string()}, "quorinell-cli: next-prime was interrupted"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
