@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 
 #include "app/shell_state.h"
 #include "cli/cli_state.h"
 #include "files/digit_file_reader.h"
 #include "files/number_file.h"
+#include "engine/number_text.h"
 #include "verify/keep_digits.h"
 
 namespace cli {
@@ -83,10 +82,27 @@ std::string StandardOutputProblem() {
 
 bool ReadInput(const Options& o, DigitString& digits, std::string& why) {
   if (o.input == "-") {
-    digits.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    verify::KeepDigits(digits);
-    if (digits.empty()) why = "Standard input holds no digits.";
-    return !digits.empty();
+    // Read in pieces, keeping only the digits, and no more bytes than a digit file may hold, so an
+    // endless input ends with a message instead of taking all memory.
+    digits.clear();
+    why.clear();
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::string piece;
+    int64_t total = 0;
+    for (size_t got; piece.resize(kPiece), (got = std::fread(piece.data(), 1, kPiece, stdin)) > 0;) {
+      total += static_cast<int64_t>(got);
+      if (total > files::kMaxDigitFileBytes) {
+        why = "Standard input is too large to be read: at most " + engine::GroupThousands(files::kMaxDigitFileBytes) +
+              " bytes can be read.";
+        return false;
+      }
+      piece.resize(got);
+      verify::KeepDigits(piece);
+      digits += piece;
+    }
+    if (std::ferror(stdin)) why = std::string("Standard input could not be read: ") + std::strerror(errno);
+    else if (digits.empty()) why = "Standard input holds no digits.";
+    return why.empty();
   }
   const files::DigitFileRead read = files::ReadDigitBytes(digits, o.input);
   if (read.status == files::ReadStatus::kRead) return true;

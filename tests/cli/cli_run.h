@@ -39,14 +39,16 @@ inline std::filesystem::path Scratch() {
 }
 
 // Starts quorinell-cli with args; standard input from `input`, output to out.txt / err.txt in
-// Scratch() (standard output to `outPath` instead when given). Returns the child's process id (-1
-// when it could not be started).
-inline pid_t Start(const std::vector<std::string>& args, const std::string& input = "", const std::string& outPath = "") {
+// Scratch() (standard output to `outPath`, standard input from `inPath` instead when given).
+// Returns the child's process id (-1 when it could not be started).
+inline pid_t Start(const std::vector<std::string>& args, const std::string& input = "", const std::string& outPath = "",
+                   const std::string& inPath = "") {
   const auto dir = Scratch();
   std::ofstream(dir / "in.txt", std::ios::binary) << input;
+  const std::string in = inPath.empty() ? (dir / "in.txt").string() : inPath;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (dir / "in.txt").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   const std::string out = outPath.empty() ? (dir / "out.txt").string() : outPath;
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -197,10 +197,21 @@ TEST(CommandLine, VerificationVerdictsAndCodes) {
       << r.out;
 }
 
-TEST(CommandLine, HelpAfterACommandAndAStandardOutputThatCannotBeWritten) {
+TEST(CommandLine, HelpAfterACommandAndStandardStreamsThatFail) {
   clirun::Result r = Cli({"verify", "x.txt", "--help"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.rfind("Usage: quorinell-cli COMMAND [OPTIONS]\n", 0), 0u) << r.out;
+  // Standard input that cannot be read, or that never ends (a device of zero bytes): a message, not
+  // all memory.
+  const struct {
+    std::string in, message;
+  } inputs[] = {{clirun::Scratch().string(), "Standard input could not be read: Is a directory"},
+                {"/dev/zero", "Standard input is too large to be read: at most 1,073,741,824 bytes can be read."}};
+  for (const auto& c : inputs) {
+    r = clirun::Finish(clirun::Start({"verify", "-"}, "", "", c.in));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "quorinell-cli: " + c.message + "\n");
+  }
   // A full disk behind the redirection: the number (or the JSON line) is lost, so no success.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"generate", "--digits", "20"}, {"verify", "-", "--json"}}) {
