@@ -39,8 +39,8 @@ MPUG_EXPORT int mpug_probable_prime(mpz_srcptr n, int reps);
  * (its affinity mask; the default). */
 MPUG_EXPORT void mpug_set_threads(int n);
 
-/* stop != 0: every _GMP_prev_prime in progress, on any thread, ends soon (between two candidates)
- * and leaves x as it was; so does every later call until the request is cleared with stop = 0.
+/* stop != 0: every _GMP_prev_prime in progress, on any thread, ends soon (between two candidates,
+ * and inside the test of a candidate of about 1,800 digits or more) and leaves x as it was; so does every later call until the request is cleared with stop = 0.
  * A call that ends while a stop is requested may also have found the answer: the caller that
  * asked for the stop treats its result as unknown. Safe to call from any thread. */
 MPUG_EXPORT void mpug_request_stop(int stop);
