@@ -42,15 +42,15 @@ constexpr const char* kUsage =
     "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage, bad input or\n"
     "output that cannot be written, 3 timeout, 130 interrupted.\n";
 
-struct Spec {
+struct OptionRule {
   std::string_view name;
   bool takesValue;
   std::vector<Command> commands;  // empty: every command
 };
 
-const std::vector<Spec>& Specs() {
+const std::vector<OptionRule>& OptionRules() {
   using C = Command;
-  static const std::vector<Spec> specs = {
+  static const std::vector<OptionRule> rules = {
       {"--json", false, {}},
       {"--quiet", false, {}},
       {"--out", true, {C::kGenerate, C::kRebuild, C::kPrevPrime, C::kNextPrime}},
@@ -70,7 +70,7 @@ const std::vector<Spec>& Specs() {
       {"--limit-ms", true, {C::kVerify}},
       {"--threads", true, {C::kGenerate, C::kRebuild, C::kPrevPrime}},
   };
-  return specs;
+  return rules;
 }
 
 std::optional<Command> CommandOf(std::string_view word) {
@@ -212,15 +212,15 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
     // --name=value is accepted as well as --name value.
     const size_t eq = word.find('=');
     const std::string name = word.substr(0, eq);
-    const Spec* spec = nullptr;
-    for (const Spec& s : Specs())
-      if (s.name == name) spec = &s;
-    if (!spec) return Fail("unknown option " + name + " (see quorinell-cli --help)");
-    bool allowed = spec->commands.empty();
-    for (Command c : spec->commands) allowed = allowed || c == o.command;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& r : OptionRules())
+      if (r.name == name) rule = &r;
+    if (!rule) return Fail("unknown option " + name + " (see quorinell-cli --help)");
+    bool allowed = rule->commands.empty();
+    for (Command c : rule->commands) allowed = allowed || c == o.command;
     if (!allowed) return Fail("option " + name + " does not belong to the command " + args[0]);
     std::string value;
-    if (spec->takesValue) {
+    if (rule->takesValue) {
       if (!valuesGiven.insert(name).second) return Fail("option " + name + " given twice");
       if (eq != std::string::npos) value = word.substr(eq + 1);
       else if (i + 1 < args.size()) value = args[++i];
