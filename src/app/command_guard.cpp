@@ -33,14 +33,14 @@ namespace {
 
 // What the command found, put back when memory runs out halfway: the number and the list length.
 struct CommandStart {
-  DigitString digits;
+  std::optional<DigitString> digits;  // none for a command that leaves the number as it is
   int64_t digitCount;
   int64_t lines;  // the results list's line count
 };
 
 void EndOutOfMemory(std::optional<CommandStart>& kept) {
   if (kept) {
-    engine::NumberInMemory = std::move(kept->digits);
+    if (kept->digits) engine::NumberInMemory = std::move(*kept->digits);
     engine::DigitCount = kept->digitCount;
   }
   if (results::WaitLineShown()) results::RemoveWaitLine();
@@ -60,10 +60,11 @@ void EndOutOfMemory(std::optional<CommandStart>& kept) {
 
 }  // namespace
 
-void RunCommand(const std::function<void()>& command) {
+void RunCommand(const std::function<void()>& command, bool numberStays) {
   std::optional<CommandStart> kept;
   try {
-    kept.emplace(CommandStart{engine::NumberInMemory, engine::DigitCount, results::Count()});
+    kept.emplace(CommandStart{std::nullopt, engine::DigitCount, results::Count()});
+    if (!numberStays) kept->digits = engine::NumberInMemory;
     command();
   } catch (const std::bad_alloc&) {
     EndOutOfMemory(kept);

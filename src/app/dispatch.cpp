@@ -102,6 +102,31 @@ const std::unordered_map<int, Command>& Table() {
   return table;
 }
 
+// The commands that only read the number in memory (nothing they call writes it or its digit
+// count): the command guard keeps no copy of the number for them. A command missing here is safe.
+bool NumberStays(int id) {
+  switch (id) {
+    case ctl::kExit:
+    case ctl::kResults:
+    case ctl::kCopyAll:
+    case ctl::kClearResults:
+    case ctl::kCopyLine:
+    case ctl::kSetWorkDir:
+    case ctl::kLimits:
+    case ctl::kApplyLimit:
+    case ctl::kSaveNumber:
+    case ctl::kExportExcel:
+    case ctl::kSaveParameters:
+    case ctl::kAbout:
+    case ctl::kWebsite:
+    case ctl::kUserManual:
+    case ctl::kCalcHelp:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 const Command* CommandOf(int id) {
@@ -117,7 +142,7 @@ void ControlEvent(int id) {
   if (const Command* command = CommandOf(id)) {
     {
       cmd::Scope running;
-      cmd::RunCommand([&] { command->run(id); });
+      cmd::RunCommand([&] { command->run(id); }, NumberStays(id));
     }
     // A STOP tick that no run consumed is withdrawn when the command ends: no run starts stopped.
     ctl::SetChecked(ctl::kStop, false);
