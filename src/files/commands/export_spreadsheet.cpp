@@ -5,8 +5,8 @@
 #include "app/shell_state.h"
 #include "engine/number_state.h"
 #include "files/activity_export.h"
+#include "files/commands/choose_save_path.h"
 #include "files/commands/export_commands.h"
-#include "files/number_file.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -16,17 +16,8 @@ namespace files {
 void ExportToSpreadsheet() {
   const std::string defaultName = "Activity_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + "_" +
                                   std::to_string(engine::NumberInMemory.size()) + ".xls";
-  std::string path;
-  for (;;) {
-    path = dlg::SaveFile("Export to Excel ...", "Excel (*.xls)|*.xls", defaultName);
-    if (path.empty()) return;
-    path = WithXlsExtension(path);
-    if (!FileExists(path)) break;
-    const dlg::Answer a =
-        dlg::Message("The file already exists!", "Do you want to replace the existing one?", dlg::Buttons::YesNoCancel);
-    if (a == dlg::Answer::Yes) break;
-    if (a != dlg::Answer::No) return;  // Cancel: nothing written
-  }
+  const std::string path = ChooseSavePath("Export to Excel ...", "Excel (*.xls)|*.xls", defaultName, WithXlsExtension);
+  if (path.empty()) return;
   // The sheet goes to a temporary file first: an existing file stays whole until the new one is
   // complete, and a failed write leaves nothing behind.
   const ExportOutcome out = ExportActivityLog(path, results::Count(), results::Text,

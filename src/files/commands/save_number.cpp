@@ -5,6 +5,7 @@
 #include "app/shell_state.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "files/commands/choose_save_path.h"
 #include "files/commands/number_file_commands.h"
 #include "files/number_file.h"
 #include "platform/clock.h"
@@ -29,16 +30,8 @@ void SaveNumberToFile() {
   }
   const std::string defaultName =
       "Number_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + "_" + std::to_string(number.size()) + ".txt";
-  std::string path;
-  for (;;) {
-    path = dlg::SaveFile("Save the number to a file...", "TXT (*.txt)|*.txt", defaultName);
-    if (path.empty()) return;
-    if (!FileExists(path)) break;
-    const dlg::Answer a =
-        dlg::Message("The file already exists!", "Do you want to replace the existing one?", dlg::Buttons::YesNoCancel);
-    if (a == dlg::Answer::Yes) break;
-    if (a != dlg::Answer::No) return;  // Cancel: nothing written
-  }
+  const std::string path = ChooseSavePath("Save the number to a file...", "TXT (*.txt)|*.txt", defaultName);
+  if (path.empty()) return;
   std::string why;
   if (!WriteOnWorker(path, why)) {
     // The program's own text first, then what the system said (a read-only folder, a full disk).

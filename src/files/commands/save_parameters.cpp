@@ -11,6 +11,7 @@
 #include "calc/calculator_state.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "files/commands/choose_save_path.h"
 #include "files/commands/parameters_commands.h"
 #include "files/commands/parameters_controls.h"
 #include "files/number_file.h"
@@ -25,16 +26,7 @@ namespace {
 std::string ChooseParametersFile() {
   const std::string proposed =
       shell::WorkDirectory + "Quorinell_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + ".qzl";
-  for (;;) {
-    const std::string chosen = dlg::SaveFile("Save as...", "Quorinell (*.qzl)|*.qzl", proposed);
-    if (chosen.empty()) return {};
-    std::string path = WithParametersExtension(chosen);
-    if (!FileExists(path)) return path;
-    const dlg::Answer a =
-        dlg::Message("The file already exists!", "Do you want to replace the existing one?", dlg::Buttons::YesNoCancel);
-    if (a == dlg::Answer::Yes) return path;
-    if (a != dlg::Answer::No) return {};
-  }
+  return ChooseSavePath("Save as...", "Quorinell (*.qzl)|*.qzl", proposed, WithParametersExtension);
 }
 
 // The last H lines of the results list, H bounded by "History lines saved".
