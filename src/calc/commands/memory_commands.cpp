@@ -1,5 +1,6 @@
 // The calculator memory: M, MR, MC, M+ and M-.
 #include <string>
+#include <utility>
 
 #include "app/controls.h"
 #include "app/results_list.h"
@@ -73,8 +74,10 @@ void RecallMemory() {
     dlg::Message(kProblem, kMemoryEmptyForMR, dlg::Buttons::Ok);
     return;
   }
-  UndoCopy = engine::NumberInMemory;
-  engine::NumberInMemory = engine::RunToDigits(CalculatorMemory);
+  // The number in memory moves to the undo copy once the memory is converted: no copy of its digits.
+  DigitString recalled = engine::RunToDigits(CalculatorMemory);
+  UndoCopy = std::move(engine::NumberInMemory);
+  engine::NumberInMemory = std::move(recalled);
   engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
   results::Append(kRecalledLine);
   steps::ShowNumber(engine::NumberInMemory);
