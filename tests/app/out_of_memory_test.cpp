@@ -117,7 +117,8 @@ TEST_F(OutOfMemory, VerificationOfALongNumberEndsWithAMessageAndKeepsIt) {
   engine::DigitCount = static_cast<int64_t>(number.size());
   const std::vector<std::string> before = harness::Lines();
   {
-    MemoryLimit limit(int64_t{40} << 20);
+    // Too little for the conversion of 20,000,000 digits (no copy of the number is kept for it).
+    MemoryLimit limit(int64_t{16} << 20);
     ASSERT_TRUE(limit.ok());
     harness::Answer(dlg::Answer::Ok);
     harness::Click(ctl::kIsPrime);
