@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 // Links followed before giving up, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 // The file a path finally names: symbolic links followed one by one, a relative link read from
 // the link's own folder. A path that does not exist (yet) is its own target.
 bool FinalTarget(const fs::path& path, fs::path& target, int& error) {
@@ -175,7 +169,7 @@ bool WriteNumberFile(const std::string& path, std::string_view digits, std::stri
   PendingFile pending;
   if (BeginPendingFile(pending, path)) {
     // Digits are ASCII, which Windows-1252 writes byte for byte; anything else is converted.
-    if (IsAscii(digits)) {
+    if (cp::IsAscii(digits)) {
       WritePending(pending, digits);
     } else {
       WritePending(pending, cp::ToAnsi(digits));

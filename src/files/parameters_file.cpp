@@ -76,12 +76,6 @@ bool HasControlBytes(std::string_view s) {
   return bad != 0;
 }
 
-bool IsAscii(std::string_view s) {
-  unsigned char all = 0;
-  for (char c : s) all |= static_cast<unsigned char>(c);
-  return all < 0x80;
-}
-
 // A number as the program writes one: optional "-", then digits.
 bool IsSignedNumber(std::string_view s) {
   if (!s.empty() && s.front() == '-') s.remove_prefix(1);
@@ -92,7 +86,7 @@ bool IsSignedNumber(std::string_view s) {
 int64_t LineValue(std::string_view s) { return engine::FieldValue(TrimSpaces(s)).value_or(0); }
 
 // Windows-1252 to UTF-8; the digits of a number, the bulk of a large file, are ASCII and copied as they are.
-std::string Text(std::string_view s) { return IsAscii(s) ? std::string(s) : cp::FromAnsi(s); }
+std::string Text(std::string_view s) { return cp::IsAscii(s) ? std::string(s) : cp::FromAnsi(s); }
 
 // The file's lines one at a time, split at LF with the CR before it removed; the text after the
 // last line end, if any, is a line too. Nothing is kept per line, so a file of many short lines

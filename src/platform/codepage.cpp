@@ -39,6 +39,12 @@ char EncodeOne(char32_t c) {
 
 }  // namespace
 
+bool IsAscii(std::string_view text) {
+  unsigned char all = 0;
+  for (char c : text) all |= static_cast<unsigned char>(c);
+  return all < 0x80;
+}
+
 std::string ToAnsi(std::string_view s) {
   std::string out;
   out.reserve(s.size());
