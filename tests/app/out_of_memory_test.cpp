@@ -18,7 +18,7 @@
 #include "engine/runners.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
-#include "support/test_folders.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -55,13 +55,10 @@ class MemoryLimit {
   bool ok_ = false;
 };
 
-class OutOfMemory : public ::testing::Test {
+constexpr char kFolderPrefix[] = "qz_memory_";
+
+class OutOfMemory : public harness::WindowSuite<kFolderPrefix> {
  protected:
-  static void SetUpTestSuite() {
-    harness::Start();
-    folder_ = testfs::EnterOwnFolder("qz_memory_");
-  }
-  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
   void SetUp() override {
     harness::ResetDialogs();
     // A number in memory, verified through the window, and a list to keep.
@@ -87,8 +84,6 @@ class OutOfMemory : public ::testing::Test {
       EXPECT_TRUE(ctl::Enabled(id)) << id;
     EXPECT_FALSE(ctl::Enabled(ctl::kStop));
   }
-
-  static inline fs::path folder_;
 };
 
 TEST_F(OutOfMemory, GenerationOfTheLargestNumberEndsWithAMessageAndTheProgramGoesOn) {

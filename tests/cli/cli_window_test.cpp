@@ -12,7 +12,7 @@
 #include "cli/cli_run.h"
 #include "engine/number_state.h"
 #include "support/app_harness.h"
-#include "support/test_folders.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -56,17 +56,9 @@ void SetWindow(const Params& p) {
   shell::LimitsTable[shell::kLargeNumbersStart] = p.largeStart;
 }
 
-class CommandLineAndWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    harness::Start();
-    folder_ = testfs::EnterOwnFolder("qz_cli_window_");
-  }
-  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
-  static std::filesystem::path folder_;
-};
+constexpr char kFolderPrefix[] = "qz_cli_window_";
 
-std::filesystem::path CommandLineAndWindow::folder_;
+class CommandLineAndWindow : public harness::WindowSuite<kFolderPrefix> {};
 
 TEST_F(CommandLineAndWindow, SameNumberCountersLinesAndSeed) {
   const Params sets[] = {

@@ -18,7 +18,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
-#include "support/test_folders.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -30,14 +30,11 @@ std::string At(const Cells& cells, int row, int column) {
   return it == cells.end() ? "" : it->second;
 }
 
-class Export : public ::testing::Test {
+// The generation below rewrites "last_number.txt" in the current folder: a folder of its own.
+constexpr char kFolderPrefix[] = "qz_export_window_";
+
+class Export : public harness::WindowSuite<kFolderPrefix> {
  protected:
-  static void SetUpTestSuite() {
-    harness::Start();
-    // The generation below rewrites "last_number.txt" in the current folder: a folder of its own.
-    folder_ = testfs::EnterOwnFolder("qz_export_window_");
-  }
-  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
   void SetUp() override {
     harness::ResetDialogs();
     opened_.clear();
@@ -53,7 +50,6 @@ class Export : public ::testing::Test {
     harness::ResetDialogs();
   }
 
-  static inline fs::path folder_;
   std::vector<std::string> opened_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
 #include "support/test_folders.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -58,14 +59,10 @@ Strings Snapshot() {
   return s;
 }
 
-class Parameters : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    harness::Start();
-    folder_ = testfs::EnterOwnFolder("qz_parameters_");
-  }
-  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
+constexpr char kFolderPrefix[] = "qz_parameters_";
 
+class Parameters : public harness::WindowSuite<kFolderPrefix> {
+ protected:
   void SetUp() override {
     harness::ResetDialogs();
     for (int id : files::kParameterBoxes) ctl::SetChecked(id, id < ctl::kFirst0);
@@ -102,11 +99,7 @@ class Parameters : public ::testing::Test {
     harness::Click(ctl::kStartGeneration);
     return engine::NumberInMemory;
   }
-
-  static fs::path folder_;
 };
-
-fs::path Parameters::folder_;
 
 TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber) {
   // Parameters that all change the run's seed, and the settings around them.

@@ -22,7 +22,7 @@
 #include "generate/generation_state.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
-#include "support/test_folders.h"
+#include "support/window_suite.h"
 
 namespace {
 
@@ -48,15 +48,11 @@ int64_t IndexOf(const Lines& lines, const std::string& text) {
   return it == lines.end() ? -1 : it - lines.begin();
 }
 
-class Generation : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    harness::Start();
-    // "last_number.txt" goes to the current folder: a folder of this test's own.
-    folder_ = testfs::EnterOwnFolder("qz_generation_");
-  }
-  static void TearDownTestSuite() { testfs::LeaveOwnFolder(folder_); }
+// "last_number.txt" goes to the current folder: a folder of this test's own.
+constexpr char kFolderPrefix[] = "qz_generation_";
 
+class Generation : public harness::WindowSuite<kFolderPrefix> {
+ protected:
   void SetUp() override {
     harness::ResetDialogs();
     for (int id : {ctl::kFinal1, ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, true);
@@ -130,11 +126,7 @@ class Generation : public ::testing::Test {
     harness::Answer(dlg::Answer::No);
     harness::Click(ctl::kRetrieve);
   }
-
-  static fs::path folder_;
 };
-
-fs::path Generation::folder_;
 
 // Clicks STOP the first time it is enabled, or once `afterMs` have passed with it enabled.
 class StopClicker {
