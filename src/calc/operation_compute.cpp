@@ -62,6 +62,22 @@ bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memor
   return exact;
 }
 
+int64_t DecimalLength(const BigInt& x) {
+  size_t digits = mpz_sizeinbase(x.get(), 10);
+  const auto settle = [&] {
+    BigInt power;
+    mpz_ui_pow_ui(power.get(), 10, digits - 1);
+    if (mpz_cmpabs(x.get(), power.get()) < 0) --digits;
+  };
+  if (digits > 1) {
+    if (static_cast<int64_t>(digits) > kWorkerLength)
+      engine::RunWorkerTask([&](const std::atomic<bool>&) { settle(); });
+    else
+      settle();
+  }
+  return static_cast<int64_t>(digits) + (mpz_sgn(x.get()) < 0 ? 1 : 0);
+}
+
 void ComputeText(int code, DigitString& number, std::string_view operandText) {
   switch (code) {
     case kReverse: std::reverse(number.begin(), number.end()); break;

@@ -26,6 +26,11 @@ void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_
 // true when Root's result is exact.
 bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory, int64_t estimatedDigits = 0);
 
+// The length of x's decimal text ("-" included), as BigIntToDigits writes it, without writing it:
+// mpz_sizeinbase is exact or one too many, and one power of ten tells which. Runs on the worker
+// when x is longer than kWorkerLength.
+int64_t DecimalLength(const BigInt& x);
+
 // Reverse, X 10, "/ 10" and Concat: number changed as text.
 void ComputeText(int code, DigitString& number, std::string_view operandText);
 

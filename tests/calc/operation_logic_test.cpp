@@ -91,6 +91,26 @@ TEST(CalcNumberText, ProblemsAndCanonicalLengths) {
   }
 }
 
+// The length the memory lines report is the length of the digits MR would give back, at every
+// power-of-ten edge (where mpz_sizeinbase may count one too many), with a sign, and on the worker.
+TEST(CalcNumberText, DecimalLengthIsTheLengthOfTheDigits) {
+  BigInt x;
+  for (const char* text : {"0", "1", "-1", "9", "-9", "10", "99", "100", "-100", "-999"}) {
+    SCOPED_TRACE(text);
+    BigIntFromDigits(x, text);
+    EXPECT_EQ(calc::DecimalLength(x), static_cast<int64_t>(std::string(text).size()));
+  }
+  for (unsigned long k : {1ul, 2ul, 19ul, 20ul, 38ul, 39ul, 64ul, 1000ul, 100'000ul, 100'001ul}) {
+    SCOPED_TRACE(k);
+    mpz_ui_pow_ui(x.get(), 10, k);
+    EXPECT_EQ(calc::DecimalLength(x), static_cast<int64_t>(k + 1));
+    mpz_sub_ui(x.get(), x.get(), 1);
+    EXPECT_EQ(calc::DecimalLength(x), static_cast<int64_t>(k));
+    mpz_neg(x.get(), x.get());
+    EXPECT_EQ(calc::DecimalLength(x), static_cast<int64_t>(BigIntToDigits(x).size()));
+  }
+}
+
 calc::CheckResult Check(int code, const std::string& number, const std::string& operand, bool memoryEmpty = false) {
   BigInt a, b;
   // Only the sign of the number (and for PrevP whether it is above 2) is read by a check; long test

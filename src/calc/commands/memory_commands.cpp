@@ -9,6 +9,7 @@
 #include "calc/calculator_texts.h"
 #include "calc/commands/calculator_commands.h"
 #include "calc/operand_check.h"
+#include "calc/operation_compute.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "engine/runners.h"
@@ -38,7 +39,7 @@ bool NumberUsable() {
 
 bool MemoryEmpty() { return mpz_sgn(CalculatorMemory.get()) == 0; }
 
-int64_t MemoryLength() { return static_cast<int64_t>(engine::RunToDigits(CalculatorMemory).size()); }
+int64_t MemoryLength() { return DecimalLength(CalculatorMemory); }
 
 // M+ and M-: the number in memory added to the memory, or subtracted from it and the difference
 // made positive.
