@@ -7,10 +7,7 @@
 # Included last, so every program target exists by now.
 include(GNUInstallDirs)
 
-install(TARGETS quorinell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET quorinell-cli)
-  install(TARGETS quorinell-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS quorinell quorinell-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS mpug LIBRARY DESTINATION lib/quorinell NAMELINK_SKIP)
 
 # The manual and the help (the build also copies them beside the program, see src/help).
@@ -25,10 +22,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorinell.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 
 # What the package is made of: the programs and their library (make package builds only these).
-add_custom_target(qz_installed DEPENDS quorinell mpug)
-if(TARGET quorinell-cli)
-  add_dependencies(qz_installed quorinell-cli)
-endif()
+add_custom_target(qz_installed DEPENDS quorinell quorinell-cli mpug)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorinell)
