@@ -36,14 +36,12 @@ for f in bin/quorinell lib/quorinell/libmpug.so share/applications/quorinell.des
   [ -f "$usr/$f" ] || fail "the package lacks usr/$f"
 done
 [ -x "$usr/bin/quorinell" ] || fail "usr/bin/quorinell is not executable"
-if [ -f "$build/quorinell-cli" ]; then
-  [ -x "$usr/bin/quorinell-cli" ] || fail "the package lacks usr/bin/quorinell-cli"
-  # The command line loads the same library from the package: the previous prime below 100.
-  answer=$(cd "$work" && echo 100 | timeout 20 "$usr/bin/quorinell-cli" prev-prime - 2>"$work/cli.log") ||
-    { cat "$work/cli.log"; fail "the installed quorinell-cli did not run"; }
-  [ "$answer" = "97" ] || fail "the installed quorinell-cli answered '$answer' for the prime below 100"
-  echo "the installed quorinell-cli finds its library"
-fi
+[ -x "$usr/bin/quorinell-cli" ] || fail "the package lacks usr/bin/quorinell-cli"
+# The command line loads the same library from the package: the previous prime below 100.
+answer=$(cd "$work" && echo 100 | timeout 20 "$usr/bin/quorinell-cli" prev-prime - 2>"$work/cli.log") ||
+  { cat "$work/cli.log"; fail "the installed quorinell-cli did not run"; }
+[ "$answer" = "97" ] || fail "the installed quorinell-cli answered '$answer' for the prime below 100"
+echo "the installed quorinell-cli finds its library"
 # The manual and the help, byte for byte where the program looks for them (../share/quorinell).
 for f in user_manual.txt help_calculator.txt; do
   cmp -s "$source/data/$f" "$usr/share/quorinell/$f" || fail "usr/share/quorinell/$f is missing or differs"
