@@ -33,7 +33,9 @@ namespace {
 
 // What the command found, put back when memory runs out halfway: the number and the list length.
 struct CommandStart {
-  std::optional<DigitString> digits;  // none for a command that leaves the number as it is
+  // The number before the command: copied at its start, or kept by ReplaceNumber (none while the
+  // command has not changed it).
+  std::optional<DigitString> digits;
   int64_t digitCount;
   int64_t lines;  // the results list's line count
 };
@@ -58,10 +60,16 @@ void EndOutOfMemory(std::optional<CommandStart>& kept) {
                dlg::Buttons::Ok);
 }
 
+std::optional<CommandStart>* g_kept = nullptr;  // the running command's, while RunCommand runs
+
 }  // namespace
 
 void RunCommand(const std::function<void()>& command, bool numberStays) {
   std::optional<CommandStart> kept;
+  struct Current {
+    explicit Current(std::optional<CommandStart>* k) { g_kept = k; }
+    ~Current() { g_kept = nullptr; }
+  } current(&kept);
   try {
     kept.emplace(CommandStart{std::nullopt, engine::DigitCount, results::Count()});
     if (!numberStays) kept->digits = engine::NumberInMemory;
@@ -69,6 +77,11 @@ void RunCommand(const std::function<void()>& command, bool numberStays) {
   } catch (const std::bad_alloc&) {
     EndOutOfMemory(kept);
   }
+}
+
+void ReplaceNumber(std::string digits) {
+  if (g_kept && *g_kept && !(*g_kept)->digits) (*g_kept)->digits.emplace(std::move(engine::NumberInMemory));
+  engine::NumberInMemory = std::move(digits);
 }
 
 void DrainEvents() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace cmd {
 
@@ -23,9 +24,14 @@ class Scope {
 // Runs one command. When memory runs out inside it (GMP's allocations and the worker's included),
 // the command ends with a "Problem!" message; the number in memory, its digit count and the results
 // list are as they were before it (the lines it had added, its waiting line included, go again), and
-// the controls are usable again. A command that never changes the number in memory says so with
-// numberStays: no copy of the number (up to 78,000,000 digits) is kept for it.
+// the controls are usable again. A command that never changes the number in memory, or changes it
+// only through ReplaceNumber, says so with numberStays: no copy of the number (up to 78,000,000
+// digits) is kept for it.
 void RunCommand(const std::function<void()>& command, bool numberStays = false);
+
+// Makes digits the number in memory. Inside a command run with numberStays the number it replaces
+// is kept by move, to be put back when memory runs out later in the command.
+void ReplaceNumber(std::string digits);
 
 // Processes every pending window event without waiting: the window repaints and controls keep
 // their native behaviour (typing, ticking STOP), but no command runs for what was clicked.

@@ -102,8 +102,9 @@ const std::unordered_map<int, Command>& Table() {
   return table;
 }
 
-// The commands that only read the number in memory (nothing they call writes it): the command
-// guard keeps no copy of the number for them. A command missing here is safe, only slower.
+// The commands that only read the number in memory, or replace it through cmd::ReplaceNumber
+// (nothing they call writes it otherwise): the command guard keeps no copy of the number for them.
+// A command missing here is safe, only slower.
 bool NumberStays(int id) {
   switch (id) {
     case ctl::kExit:
@@ -114,6 +115,8 @@ bool NumberStays(int id) {
     case ctl::kSetWorkDir:
     case ctl::kLimits:
     case ctl::kApplyLimit:
+    case ctl::kCheck:
+    case ctl::kVerifyClipboard:
     case ctl::kIsPrime:
     case ctl::kSaveNumber:
     case ctl::kExportExcel:

@@ -16,6 +16,7 @@
 #include "engine/bigint.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
 #include "support/window_suite.h"
@@ -123,6 +124,21 @@ TEST_F(OutOfMemory, VerificationOfALongNumberEndsWithAMessageAndKeepsIt) {
   EXPECT_TRUE(engine::NumberInMemory == number);
   EXPECT_EQ(harness::Lines(), before);
   EXPECT_TRUE(ctl::Enabled(ctl::kIsPrime));
+}
+
+TEST_F(OutOfMemory, VerificationOfTheClipboardEndsWithAMessageAndPutsTheNumberBeforeBack) {
+  // The clipboard's number replaces the one in memory before its conversion runs out of memory.
+  clip::SetText(std::string(20'000'000, '7'));
+  const std::vector<std::string> before = harness::Lines();
+  {
+    // Room for the clipboard's text, too little for its conversion.
+    MemoryLimit limit(int64_t{48} << 20);
+    ASSERT_TRUE(limit.ok());
+    harness::Answer(dlg::Answer::Yes);
+    harness::Answer(dlg::Answer::Ok);
+    harness::Click(ctl::kVerifyClipboard);
+  }
+  ExpectMemoryMessageAndNothingLost(before);
 }
 
 TEST(OutOfMemoryOnTheWorker, GmpAllocationFailsByThrowingToTheCaller) {

@@ -43,7 +43,7 @@ void AnalyseNumberInMemory() {
 
 void TakeDigitsAndAnalyse(std::string digits, int64_t count) {
   engine::DigitCount = count;
-  engine::NumberInMemory = std::move(digits);
+  cmd::ReplaceNumber(std::move(digits));
   AnalyseNumberInMemory();
 }
 
