@@ -28,14 +28,20 @@ inline std::string Slurp(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A folder of the calling test program's own for the child's input and output files.
+// A folder of the calling test program's own for the child's input and output files, removed with
+// everything in it when the program ends.
 inline std::filesystem::path Scratch() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("qz_cli_run_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qz_cli_run_" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 // Starts quorinell-cli with args; standard input from `input`, output to out.txt / err.txt in
