@@ -115,4 +115,42 @@ void BM_TransformTeamVersusOneThread(benchmark::State& state) {
 BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)->Arg(100000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The transform's two reductions of a product (q N by the long transform, or by the half-length
+// cyclic one with the residue check) taking turns on one modulus, one thread: per iteration,
+// bursts of squarings with each in turn; the counters take the fastest burst of each.
+void BM_CyclicVersusLongReduction(benchmark::State& state) {
+  const long digits = state.range(0);
+  const int squarings = digits >= 50000 ? 20 : 60;
+  Operands o(digits, 300);
+  mpz_t other;
+  mpz_init(other);
+  mpug::TransformModulus form(o.m);
+  mpug::TransformResidue start, x;
+  form.Enter(start, o.e);
+  double best[2] = {1e300, 1e300};
+  for (auto _ : state) {
+    for (int burst = 0; burst < 3; ++burst)
+      for (int cyclic : {0, 1}) {
+        form.SetCyclicReduction(cyclic != 0);
+        x = start;
+        const double t = ThreadCpuSeconds();
+        for (int i = 0; i < squarings; ++i) form.Square(x, false);
+        best[cyclic] = std::min(best[cyclic], ThreadCpuSeconds() - t);
+        form.Leave(cyclic ? o.r : other, x);
+      }
+    if (mpz_cmp(o.r, other) != 0) state.SkipWithError("the two reductions differ");
+    if (!form.CyclicReduction()) state.SkipWithError("this modulus keeps the long reduction");
+    state.SetIterationTime(best[1]);
+  }
+  state.counters["length"] = double(form.Length());
+  state.counters["long_us_per_squaring"] = best[0] * 1e6 / squarings;
+  state.counters["cyclic_us_per_squaring"] = best[1] * 1e6 / squarings;
+  state.counters["cyclic_vs_long"] = best[1] / best[0];
+  state.counters["redos"] = double(form.Stats().redos);
+  mpz_clear(other);
+}
+BENCHMARK(BM_CyclicVersusLongReduction)
+    ->ArgName("digits")->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

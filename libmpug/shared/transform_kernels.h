@@ -48,6 +48,17 @@ struct TransformKernels {
   // (2 r - 2) m + j and the imaginary ones at (2 r - 1) m + j for r = 1..4, W = exp(-2 pi i/5m).
   void (*forward5)(double* re, double* im, size_t m, const double* w);
   void (*inverse5)(double* re, double* im, size_t m, const double* w);
+  // The middle of a real cyclic product through a complex transform of its even (re) and odd
+  // (im) samples: for `count` pairs of frequencies k at a + i and n - k at b - i, split the
+  // spectrum into the even and odd samples' spectra, multiply them by the other factor's
+  // (w holds six arrays of stride s, entry i of this run: its even samples' spectrum re, im,
+  // its odd samples', and the odd samples' moved up one place, all divided by 2 n) and join
+  // the result's two halves for the inverse.
+  void (*cyclic_pairs)(double* re, double* im, size_t a, size_t b, size_t count, const double* w,
+                       size_t s);
+  // d_2j += re_j and d_2j+1 += im_j, each rounded to the nearest integer, for j < n. Returns
+  // the largest distance to that integer.
+  double (*cyclic_unpack)(const double* re, const double* im, double* d, size_t n);
 };
 
 const TransformKernels& PortableKernels();

@@ -209,6 +209,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   n_im_.resize(length);
   k_.pack(n_re_.data(), n_im_.data(), digits.data(), nullptr, wl_re_.data(), wl_im_.data(), length);
   Forward(n_re_.data(), n_im_.data(), length);
+  SetUpCyclic(digits.data());
   mpz_sub(t, r, t);  // -1/N mod R, in (0, R)
   mpz_tdiv_q_2exp(r, r, 1);
   if (mpz_cmp(t, r) > 0) {  // the representative nearer 0: at most 2^(bL-1) in size
@@ -292,12 +293,12 @@ int64_t TransformModulus::Carry(double* digits) const {
   return carry + int64_t(top);
 }
 
-void TransformModulus::NormalizeWrapped(double* digits) const {
+void TransformModulus::NormalizeWrapped(double* digits, int64_t wrap) const {
   const int b = bits_;
   int64_t carry = Carry(digits);
-  // 2^(bL) = -1 mod R: what leaves the top comes back negated at the bottom.
+  // 2^(bL) = wrap: what leaves the top comes back at the bottom, negated mod R.
   for (int pass = 0; carry != 0 && pass < 4; ++pass) {
-    carry = -carry;
+    carry *= wrap;
     for (size_t j = 0; j < length_ && carry != 0; ++j) {
       const int64_t v = int64_t(digits[j]) + carry;
       const int64_t d = Balanced(v, b);
@@ -509,12 +510,26 @@ void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
   // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
   double worst = Convolve(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
                           nullptr, scale, lo_.data(), hi_.data());
+  if (fault_ && cyclic_) lo_[0] += 1;
   // y mod R, then q = -y / N mod R by the short transform.
   for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
   NormalizeWrapped(r_.data());
   worst = std::max(worst, Convolve(h, r_.data(), r_.data() + h, nullptr, nullptr, ni_re_.data(),
                                    ni_im_.data(), 1.0, q_.data(), q_.data() + h));
   NormalizeWrapped(q_.data());
+  const bool checked = cyclic_ ? FinishCyclic(a, b, scale, worst) : FinishLong(worst);
+  ++stats_.products;
+  stats_.worst_round_error = std::max(stats_.worst_round_error, worst);
+  if (!checked || !(worst <= safe_)) {
+    ++stats_.redos;
+    Redo(out, a, b, scale);
+    return;
+  }
+  out.assign(lo_.begin(), lo_.end());
+}
+
+bool TransformModulus::FinishLong(double& worst) {
+  const size_t L = length_;
   // q N by the long transform, into r_ (low half) and q_ (high half).
   worst = std::max(worst, Convolve(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
                                    n_im_.data(), 1.0, r_.data(), q_.data()));
@@ -528,14 +543,7 @@ void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
   const int64_t top = Carry(hi_.data());
   bool repeated = top == 0;
   for (size_t j = 0; j < L; ++j) repeated &= hi_[j] == lo_[j];
-  ++stats_.products;
-  stats_.worst_round_error = std::max(stats_.worst_round_error, worst);
-  if (!repeated || !(worst <= safe_)) {
-    ++stats_.redos;
-    Redo(out, a, b, scale);
-    return;
-  }
-  out.assign(lo_.begin(), lo_.end());
+  return repeated;
 }
 
 void TransformModulus::Redo(TransformResidue& out, const TransformResidue& a,

@@ -26,9 +26,12 @@ struct TransformStats {
   double worst_round_error = 0;  // the largest distance of a transform output to its integer
 };
 
-// R = 2^(b L) + 1. A product is x y / R mod N: the low half of x y + q N with q = -x y / N mod R,
-// where x y mod R comes from the same transform as x y and every transform is negacyclic (a real
-// transform of length 2m done as a complex one of length m with weights).
+// R = 2^(b L) + 1. A product is t = x y / R mod N: (x y + q N) / R with q = -x y / N mod R,
+// where x y mod R comes from the same negacyclic transform as x y (a real transform of length 2m
+// done as a complex one of length m with weights). Since x y + q N = t R, t is also
+// (x y + q N) / 2 mod 2^(bL) - 1, and q N mod 2^(bL) - 1 is a cyclic product of half the long
+// transform's length; a residue modulo the prime 2^61 - 1 of t R = x y + q N, taken from the
+// digits of x, y, q and t, checks the whole product.
 class TransformModulus {
  public:
   // Rounding distance past which a product is taken as wrong and redone with GMP.
@@ -50,6 +53,15 @@ class TransformModulus {
   void SetSafeRoundError(double bound) { safe_ = bound; }
   // Shares every transform with a team (null: this thread alone). The team must outlive its use.
   void SetTeam(TransformTeam* team) { team_ = team; }
+  // True: q N by the half-length cyclic product with the residue check (the default, except
+  // where 2^61 - 1 divides 2^(bL) - 1 and the check could not tell t from t + 2^(bL) - 1).
+  // False: q N by the long transform, checked by y + q N = t 2^(bL) + t repeating its halves.
+  // Benchmarks compare the two on one modulus.
+  bool CyclicReduction() const { return cyclic_; }
+  void SetCyclicReduction(bool on) { cyclic_ = on && cyclic_allowed_; }
+  // Tests make each product's x y off by one before its reduction with the cyclic product, so
+  // that only the residue check can see it.
+  void SetProductFaultForTests(bool on) { fault_ = on; }
 
   // x = v R mod N (v of any size and sign).
   void Enter(TransformResidue& x, mpz_srcptr v) const;
@@ -64,6 +76,17 @@ class TransformModulus {
  private:
   void Product(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                double scale);
+  // The two ways to finish a product once lo_ + 2^(bL) hi_ = x y and q_ = q: the result into
+  // lo_; false when its check fails. worst takes the largest rounding distance.
+  bool FinishLong(double& worst);
+  bool FinishCyclic(const TransformResidue& a, const TransformResidue* b, double scale,
+                    double& worst);
+  // The cyclic product's set-up from N's digits: the spectra of N's even and odd digits.
+  void SetUpCyclic(const double* digits);
+  // d += q N mod 2^(bL) - 1 (q from q_), coefficient by coefficient, through the transform of
+  // length L / 2; returns the largest rounding distance.
+  double AddCyclicTimesN(double* d);
+  uint64_t Residue(const double* digits) const;  // the value of L digits mod 2^61 - 1
   // One negacyclic product of length n (L: the long one, inputs of L digits; L / 2: the short
   // one, inputs as two halves): a times b, or times the transform pre, or a^2 times scale.
   // lo + i hi receives the result's halves; returns the largest rounding distance.
@@ -78,7 +101,8 @@ class TransformModulus {
             double scale);
   void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
   void FromDigits(mpz_ptr out, const double* digits) const;
-  void NormalizeWrapped(double* digits) const;  // mod 2^(bL) + 1
+  // Brings L digits to balanced form mod 2^(bL) - wrap: wrap -1 mod R, +1 mod 2^(bL) - 1.
+  void NormalizeWrapped(double* digits, int64_t wrap = -1) const;
   // Brings L digits to balanced form; returns the carry out of the top digit.
   int64_t Carry(double* digits) const;
   // Transforms of the long (n = L) or the short (n = L / 2) length.
@@ -93,6 +117,7 @@ class TransformModulus {
   double safe_ = kSafeRoundError;
   TransformTeam* team_ = nullptr;
   TransformStats stats_;
+  bool cyclic_allowed_ = false, cyclic_ = false, fault_ = false;
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
   // forward and inverse (the inverse ones divided by the length).
@@ -100,6 +125,18 @@ class TransformModulus {
   std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;
   std::vector<double> n_re_, n_im_;    // long transform of N
   std::vector<double> ni_re_, ni_im_;  // short transform of -1/N mod R
+  // The cyclic product's pairs of frequencies k and n - k (n = L / 2): runs of count pairs
+  // a + i and b - i whose factors from N's spectra start at entry `at` of cyc_ (six arrays
+  // of stride pairs_, see TransformKernels::cyclic_pairs); positions 0 and 1 pair with
+  // themselves, their (real) factors in self_.
+  struct PairRun {
+    size_t a, b, count, at;
+  };
+  std::vector<PairRun> runs_;
+  std::vector<double> cyc_;
+  size_t pairs_ = 0;
+  double self_[2][3] = {};
+  uint64_t n_mod_p_ = 0, r_mod_p_ = 0;  // N and R mod 2^61 - 1
   std::vector<double> re_, im_, re2_, im2_, lo_, hi_, r_, q_;
   TransformResidue in_a_, in_b_;
   mutable std::vector<mp_limb_t> limbs_pos_, limbs_neg_;

@@ -102,7 +102,8 @@ TEST(PowerEngine, MethodsByModulusSize) {
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMaxBits + 1), PowerMethod::kGmp);
 }
 
-// Products of the transform form against GMP, for the Lucas step's general products too.
+// Products of the transform form against GMP, for the Lucas step's general products too: both
+// builds of the loops, both ways of reducing.
 TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
@@ -110,27 +111,38 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;  // every shape of transform
   for (size_t bits : {65, 1000, 6000, 9000, 23000, 50001, 166000}) {
     const Mpz m = RandomOdd(rs, bits);
-    mpug::TransformModulus form(m.v);
-    ASSERT_TRUE(form.Usable()) << bits;
-    (form.Length() % 3 == 0 ? lengthsOfThree : form.Length() % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
-    Mpz a, b, got, want;
-    mpz_urandomm(a.v, rs, m.v);
-    mpz_urandomm(b.v, rs, m.v);
-    mpug::TransformResidue x, y;
-    form.Enter(x, a.v);
-    form.Leave(got.v, x);
-    EXPECT_EQ(got.Str(), a.Str()) << bits;
-    form.Enter(y, b.v);
-    form.Multiply(x, x, y);  // a b
-    form.Square(x, true);    // 2 a^2 b^2
-    form.Leave(got.v, x);
-    mpz_mul(want.v, a.v, b.v);
-    mpz_mul(want.v, want.v, want.v);
-    mpz_mul_2exp(want.v, want.v, 1);
-    mpz_mod(want.v, want.v, m.v);
-    EXPECT_EQ(got.Str(), want.Str()) << bits;
-    EXPECT_EQ(form.Stats().redos, 0u) << bits;
-    EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits;
+    for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
+      mpug::TransformModulus form(m.v, *kernels);
+      ASSERT_TRUE(form.Usable()) << bits;
+      ASSERT_TRUE(form.CyclicReduction()) << bits;
+      if (kernels == &mpug::BestKernels())
+        (form.Length() % 3 == 0 ? lengthsOfThree : form.Length() % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
+      for (bool cyclic : {true, false}) {
+        form.SetCyclicReduction(cyclic);
+        const std::string where = std::to_string(bits) + " bits, " + kernels->name +
+                                  (cyclic ? ", cyclic" : ", long");
+        Mpz a, b, got, want;
+        mpz_urandomm(a.v, rs, m.v);
+        mpz_urandomm(b.v, rs, m.v);
+        mpug::TransformResidue x, y;
+        form.Enter(x, a.v);
+        form.Leave(got.v, x);
+        EXPECT_EQ(got.Str(), a.Str()) << where;
+        form.Enter(y, b.v);
+        form.Multiply(x, x, y);  // a b
+        form.Square(x, true);    // 2 a^2 b^2
+        form.Square(x, false);   // 4 a^4 b^4
+        form.Leave(got.v, x);
+        mpz_mul(want.v, a.v, b.v);
+        mpz_mul(want.v, want.v, want.v);
+        mpz_mul_2exp(want.v, want.v, 1);
+        mpz_mul(want.v, want.v, want.v);
+        mpz_mod(want.v, want.v, m.v);
+        EXPECT_EQ(got.Str(), want.Str()) << where;
+        EXPECT_EQ(form.Stats().redos, 0u) << where;
+        EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
+      }
+    }
   }
   EXPECT_GE(lengthsOfThree, 2);
   EXPECT_GE(lengthsOfFive, 2);
@@ -203,6 +215,7 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   {
     mpug::TransformModulus form(m.v, mpug::BestKernels(), 24);
     ASSERT_TRUE(form.Usable());
+    ASSERT_TRUE(form.CyclicReduction());
     mpug::TransformResidue y;
     form.Enter(y, two.v);
     for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
@@ -221,6 +234,34 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   EXPECT_EQ(got.Str(), want.Str());
   EXPECT_EQ(stats.redos, stats.products);
   EXPECT_GT(stats.products, 190u);
+  gmp_randclear(rs);
+}
+
+// A product made wrong before its reduction (which then reduces the wrong value exactly) is
+// seen by the residue check alone, and redone: every shape of length, both builds of the loops.
+TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 6);
+  for (size_t bits : {9000, 23000, 50001})
+    for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
+      const Mpz m = RandomOdd(rs, bits);
+      Mpz e, want, got, two(2ul);
+      mpz_urandomb(e.v, rs, 30);
+      mpz_setbit(e.v, 29);
+      mpz_powm(want.v, two.v, e.v, m.v);
+      mpug::TransformModulus form(m.v, *kernels);
+      ASSERT_TRUE(form.CyclicReduction()) << bits;
+      form.SetProductFaultForTests(true);
+      mpug::TransformResidue y;
+      form.Enter(y, two.v);
+      for (mp_bitcnt_t bit = 29; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
+      form.Leave(got.v, y);
+      EXPECT_EQ(got.Str(), want.Str()) << bits << " bits, " << kernels->name;
+      EXPECT_EQ(form.Stats().redos, form.Stats().products) << bits << " bits, " << kernels->name;
+      EXPECT_EQ(form.Stats().products, 29u);
+      EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits << " bits, " << kernels->name;
+    }
   gmp_randclear(rs);
 }
 

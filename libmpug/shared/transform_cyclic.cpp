@@ -1,0 +1,145 @@
+// The reduction of a product through q N mod 2^(bL) - 1, a cyclic product of half the long
+// transform's length, and the residue modulo 2^61 - 1 that checks the whole product.
+#include <algorithm>
+
+#include "transform_modulus.h"
+
+namespace mpug {
+
+namespace {
+
+constexpr uint64_t kP = (uint64_t(1) << 61) - 1;
+
+uint64_t Fold(unsigned __int128 v) {
+  uint64_t r = uint64_t(v & kP) + uint64_t(v >> 61);  // below 2^62 for v below 2^122
+  r = (r & kP) + (r >> 61);
+  return r >= kP ? r - kP : r;
+}
+
+uint64_t MulMod(uint64_t a, uint64_t b) { return Fold((unsigned __int128)a * b); }
+
+// v mod p for any v of int64_t.
+uint64_t FromSigned(int64_t v) {
+  const uint64_t m = uint64_t(v < 0 ? -(v + 1) : v) % kP;  // |v| - 1 for negative v
+  return v < 0 ? (kP - 1 - m) : m;
+}
+
+// Adding and taking away 1.5 * 2^52 rounds to the nearest integer for values below 2^51.
+constexpr double kMagic = 6755399441055744.0;
+
+inline double HalfDown(double v) { return ((0.5 * v - 0.25) + kMagic) - kMagic; }  // floor(v / 2)
+
+}  // namespace
+
+void TransformModulus::SetUpCyclic(const double* digits) {
+  const size_t L = length_, n = L / 2;
+  // 2^(bL) mod p = 2^(bL mod 61): when that is 1, p divides 2^(bL) - 1 and the check is blind
+  // to the one error the reduction itself can make, so such a modulus keeps the long q N.
+  const unsigned e = unsigned((uint64_t(bits_) * L) % 61);
+  cyclic_allowed_ = e != 0;
+  cyclic_ = cyclic_allowed_;
+  r_mod_p_ = ((uint64_t(1) << e) + 1) % kP;
+  n_mod_p_ = mpz_fdiv_ui(n_, kP);
+
+  // The transform's output for frequency 3k + r (5k + r) sits in block r at rev(k): k pairs with
+  // n - k in block (3 - r) mod 3 at the mirrored place, and within block 0 (the power of two
+  // m) position p in [h, 2h) with 3h - 1 - p.
+  const size_t blocks = n % 3 == 0 ? 3 : n % 5 == 0 ? 5 : 1, m = n / blocks;
+  runs_.clear();
+  size_t at = 0;
+  for (size_t h = 2; h < m; h *= 2) {
+    runs_.push_back({h, 2 * h - 1, h / 2, at});
+    at += h / 2;
+  }
+  for (size_t r = 1; 2 * r < blocks; ++r) {
+    runs_.push_back({r * m, (blocks - r) * m + m - 1, m, at});
+    at += m;
+  }
+  pairs_ = at;
+
+  // The spectra of N's even digits, its odd digits, and its odd digits moved up one place
+  // (N_(2j-1), N_(L-1) first), each divided by 2 n.
+  std::vector<double> spectra(6 * n);
+  for (int s = 0; s < 3; ++s) {
+    double* re = spectra.data() + 2 * s * n;
+    double* im = re + n;
+    for (size_t j = 0; j < n; ++j) {
+      re[j] = digits[s == 0 ? 2 * j : s == 1 ? 2 * j + 1 : (2 * j + L - 1) % L] / double(2 * n);
+      im[j] = 0;
+    }
+    Forward(re, im, n);
+  }
+  cyc_.assign(6 * pairs_, 0);
+  for (const PairRun& run : runs_)
+    for (size_t i = 0; i < run.count; ++i)
+      for (int s = 0; s < 6; ++s) cyc_[size_t(s) * pairs_ + run.at + i] = spectra[size_t(s) * n + run.a + i];
+  for (size_t p = 0; p < 2; ++p)
+    for (int s = 0; s < 3; ++s) self_[p][s] = spectra[2 * size_t(s) * n + p];  // real there
+}
+
+double TransformModulus::AddCyclicTimesN(double* d) {
+  const size_t n = length_ / 2;
+  double* re = re_.data();
+  double* im = im_.data();
+  for (size_t j = 0; j < n; ++j) {
+    re[j] = q_[2 * j];
+    im[j] = q_[2 * j + 1];
+  }
+  Forward(re, im, n);
+  for (const PairRun& run : runs_)
+    k_.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);
+  // Frequencies 0 and n / 2: Qe = 2 re, Qo = 2 im, and every factor is real.
+  for (size_t p = 0; p < 2; ++p) {
+    const double e = 2 * re[p], o = 2 * im[p];
+    const double* f = self_[p];
+    re[p] = e * f[0] + o * f[2];
+    im[p] = e * f[1] + o * f[0];
+  }
+  Inverse(re, im, n);
+  return k_.cyclic_unpack(re, im, d, n);
+}
+
+bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformResidue* b,
+                                    double scale, double& worst) {
+  const size_t L = length_;
+  // hi_ = y mod 2^(bL) - 1 (the fold of its halves), plus q N mod 2^(bL) - 1: 2 t there.
+  for (size_t j = 0; j < L; ++j) hi_[j] += lo_[j];
+  worst = std::max(worst, AddCyclicTimesN(hi_.data()));
+  // Halving mod 2^(bL) - 1 rotates the bits right by one: digit j keeps the upper bits of its
+  // own and takes the lowest bit of digit j + 1 (of digit 0 for the top) as its top bit.
+  const double half = double(int64_t(1) << (bits_ - 1));
+  for (size_t j = 0; j < L; ++j) {
+    const double next = hi_[j + 1 < L ? j + 1 : 0];
+    lo_[j] = HalfDown(hi_[j]) + (next - 2 * HalfDown(next)) * half;
+  }
+  NormalizeWrapped(lo_.data(), 1);
+  // |t| < N is far below (2^(bL) - 1) / 2, so the balanced digits stand for t itself. Check
+  // t R = x y scale + q N mod p with x and y from the inputs' own digits.
+  const uint64_t x = Residue(a.data()), y = b ? Residue(b->data()) : x;
+  const uint64_t right = Fold((unsigned __int128)MulMod(MulMod(x, y), uint64_t(scale)) +
+                              MulMod(Residue(q_.data()), n_mod_p_));
+  return MulMod(Residue(lo_.data()), r_mod_p_) == right;
+}
+
+uint64_t TransformModulus::Residue(const double* digits) const {
+  // 2^(61 b) = 1 mod p, so digit j weighs 2^(b (j mod 61) mod 61): sum the digits of each class
+  // j mod 61 first (exact in doubles: digits stay far below 2^30 and L below 2^23), four rows
+  // of 61 at a time.
+  const size_t L = length_;
+  double sums[61] = {};
+  size_t j = 0;
+  for (; j + 4 * 61 <= L; j += 4 * 61)
+    for (size_t r = 0; r < 61; ++r)
+      sums[r] += (digits[j + r] + digits[j + 61 + r]) + (digits[j + 122 + r] + digits[j + 183 + r]);
+  for (; j + 61 <= L; j += 61)
+    for (size_t r = 0; r < 61; ++r) sums[r] += digits[j + r];
+  for (size_t r = 0; j + r < L; ++r) sums[r] += digits[j + r];
+  unsigned __int128 total = 0;  // 61 terms below p
+  for (size_t r = 0; r < 61; ++r) {
+    const unsigned shift = unsigned((uint64_t(bits_) * r) % 61);
+    total += Fold((unsigned __int128)FromSigned(int64_t(sums[r])) << shift);
+  }
+  return Fold(total);
+}
+
+}  // namespace mpug
