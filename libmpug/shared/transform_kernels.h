@@ -59,10 +59,19 @@ struct TransformKernels {
   // d_2j += re_j and d_2j+1 += im_j, each rounded to the nearest integer, for j < n. Returns
   // the largest distance to that integer.
   double (*cyclic_unpack)(const double* re, const double* im, double* d, size_t n);
+  // forward, then z_j = z_j b_j (or scale z_j^2 when b is null), then inverse, in one walk that
+  // finishes each part of the array while it is in cache. Null in the builds without it: then
+  // the three steps run one after another.
+  void (*cycle)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
+                const double* b_re, const double* b_im, double scale);
 };
 
 const TransformKernels& PortableKernels();
+// The avx2 build of the loops with the hand-written power-of-two transforms in place of
+// forward and inverse, and with cycle.
 const TransformKernels& Avx2Kernels();
+// The avx2 build of the loops alone, which the benchmarks and tests compare it with.
+const TransformKernels& Avx2LoopKernels();
 const TransformKernels& Avx512Kernels();
 
 // The widest set this processor runs. PortableKernels() is always there.

@@ -348,6 +348,21 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   k_.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
+void TransformModulus::Cycle(double* re, double* im, size_t n, const double* b_re,
+                             const double* b_im, double scale) const {
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
+  if (parts == 5) k_.forward5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+  const double* w3 = parts == 3 ? (n == length_ ? r3_long_ : r3_short_).data() : nullptr;
+  if (parts == 3) k_.forward3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
+  for (size_t t = 0; t < parts; ++t)
+    k_.cycle(re + t * m, im + t * m, m, tr, ti, b_re ? b_re + t * m : nullptr,
+             b_im ? b_im + t * m : nullptr, scale);
+  if (parts == 5) k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+  if (parts == 3) k_.inverse3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
+}
+
 void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
   mpz_t t;
   mpz_init(t);
@@ -384,6 +399,16 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
   if (team_ && TeamWidth(n) > 1)
     return ConvolveTeam(n, a, a_hi, b, b_hi, pre_re, pre_im, scale, lo, hi);
   k_.pack(re_.data(), im_.data(), a, a_hi, w_re, w_im, n);
+  if (k_.cycle) {
+    if (b) {
+      k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);
+      Forward(re2_.data(), im2_.data(), n);
+      pre_re = re2_.data();
+      pre_im = im2_.data();
+    }
+    Cycle(re_.data(), im_.data(), n, pre_re, pre_im, scale);
+    return k_.unpack(re_.data(), im_.data(), lo, hi, wi_re, wi_im, n);
+  }
   Forward(re_.data(), im_.data(), n);
   if (b) {
     k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);

@@ -108,6 +108,9 @@ class TransformModulus {
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
+  // Forward, times b (or scale z^2 when b is null), inverse, through the kernels' cycle.
+  void Cycle(double* re, double* im, size_t n, const double* b_re, const double* b_im,
+             double scale) const;
 
   const TransformKernels& k_;
   bool usable_ = false;

@@ -1,0 +1,466 @@
+// The power-of-two transforms written out in AVX2 + FMA vectors: the last four passes of each block
+// of 16 in registers, blocks of the array finished one after another while they sit in the first
+// level cache, and the pointwise product done between the two halves of that walk.
+#include <immintrin.h>
+
+#include "transform_kernels.h"
+
+// Like the loops of transform_kernels.inc, nothing here may call an inline library function: it
+// could be shared with code built for another instruction set.
+
+namespace mpug {
+namespace {
+
+using V = __m256d;
+
+// Up to this length (complex values: 16 KB of data, and the twiddles of the same size) a
+// transform runs pass after pass over the whole block; above, one radix-4 pass splits it into
+// four quarters that are finished one by one.
+constexpr size_t kBlock = 1024;
+
+inline V Load(const double* p) { return _mm256_loadu_pd(p); }
+inline void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
+
+// (r + i i) (wr + i wi)
+inline void Mul(V& r, V& i, V wr, V wi) {
+  const V t = r;
+  r = _mm256_fmsub_pd(r, wr, _mm256_mul_pd(i, wi));
+  i = _mm256_fmadd_pd(t, wi, _mm256_mul_pd(i, wr));
+}
+
+// (r + i i) (wr - i wi)
+inline void MulConj(V& r, V& i, V wr, V wi) {
+  const V t = r;
+  r = _mm256_fmadd_pd(r, wr, _mm256_mul_pd(i, wi));
+  i = _mm256_fmsub_pd(i, wr, _mm256_mul_pd(t, wi));
+}
+
+// Rows a, b, c, d become columns.
+inline void Transpose(V& a, V& b, V& c, V& d) {
+  const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+  const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+  a = _mm256_permute2f128_pd(t0, t2, 0x20);
+  b = _mm256_permute2f128_pd(t1, t3, 0x20);
+  c = _mm256_permute2f128_pd(t0, t2, 0x31);
+  d = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// Any power of two, one pair at a time: the lengths below 16.
+void ForwardSmall(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  for (size_t h = n / 2; h >= 1; h /= 2)
+    for (size_t s = 0; s < n; s += 2 * h)
+      for (size_t j = 0; j < h; ++j) {
+        double* ar = re + s + j;
+        double* ai = im + s + j;
+        const double ur = ar[0], ui = ai[0], vr = ar[h], vi = ai[h];
+        ar[0] = ur + vr;
+        ai[0] = ui + vi;
+        const double dr = ur - vr, di = ui - vi, wr = tw_re[h + j], wi = tw_im[h + j];
+        ar[h] = dr * wr - di * wi;
+        ai[h] = dr * wi + di * wr;
+      }
+}
+
+void InverseSmall(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  for (size_t h = 1; h < n; h *= 2)
+    for (size_t s = 0; s < n; s += 2 * h)
+      for (size_t j = 0; j < h; ++j) {
+        double* ar = re + s + j;
+        double* ai = im + s + j;
+        const double xr = ar[h], xi = ai[h], wr = tw_re[h + j], wi = tw_im[h + j];
+        const double vr = xr * wr + xi * wi, vi = xi * wr - xr * wi;
+        const double ur = ar[0], ui = ai[0];
+        ar[0] = ur + vr;
+        ai[0] = ui + vi;
+        ar[h] = ur - vr;
+        ai[h] = ui - vi;
+      }
+}
+
+// One radix-2 pass of half-size h (a multiple of 4) over one block of 2h.
+void ForwardPass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
+  for (size_t j = 0; j < h; j += 4) {
+    const V ur = Load(re + j), ui = Load(im + j), vr = Load(re + j + h), vi = Load(im + j + h);
+    Store(re + j, _mm256_add_pd(ur, vr));
+    Store(im + j, _mm256_add_pd(ui, vi));
+    V dr = _mm256_sub_pd(ur, vr), di = _mm256_sub_pd(ui, vi);
+    Mul(dr, di, Load(tw_re + h + j), Load(tw_im + h + j));
+    Store(re + j + h, dr);
+    Store(im + j + h, di);
+  }
+}
+
+void InversePass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
+  for (size_t j = 0; j < h; j += 4) {
+    V vr = Load(re + j + h), vi = Load(im + j + h);
+    MulConj(vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
+    const V ur = Load(re + j), ui = Load(im + j);
+    Store(re + j, _mm256_add_pd(ur, vr));
+    Store(im + j, _mm256_add_pd(ui, vi));
+    Store(re + j + h, _mm256_sub_pd(ur, vr));
+    Store(im + j + h, _mm256_sub_pd(ui, vi));
+  }
+}
+
+// The passes of half-size 2q and q (q a multiple of 4) over one block of 4q. The second twiddle
+// of the first pass, W^(j + q) of 4q, is -i W^j and costs no loads.
+void ForwardPass4(double* re, double* im, size_t q, const double* tw_re, const double* tw_im) {
+  const double *war = tw_re + 2 * q, *wai = tw_im + 2 * q, *wcr = tw_re + q, *wci = tw_im + q;
+  double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
+  double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
+  for (size_t j = 0; j < q; j += 4) {
+    const V x0r = Load(r0 + j), x0i = Load(i0 + j), x1r = Load(r1 + j), x1i = Load(i1 + j);
+    const V x2r = Load(r2 + j), x2i = Load(i2 + j), x3r = Load(r3 + j), x3i = Load(i3 + j);
+    const V wr = Load(war + j), wi = Load(wai + j);
+    const V a0r = _mm256_add_pd(x0r, x2r), a0i = _mm256_add_pd(x0i, x2i);
+    const V a1r = _mm256_add_pd(x1r, x3r), a1i = _mm256_add_pd(x1i, x3i);
+    V a2r = _mm256_sub_pd(x0r, x2r), a2i = _mm256_sub_pd(x0i, x2i);
+    const V d3r = _mm256_sub_pd(x1r, x3r), d3i = _mm256_sub_pd(x1i, x3i);
+    Mul(a2r, a2i, wr, wi);
+    // d3 (-i w): real d3i wr + d3r wi, imaginary d3i wi - d3r wr
+    const V a3r = _mm256_fmadd_pd(d3i, wr, _mm256_mul_pd(d3r, wi));
+    const V a3i = _mm256_fmsub_pd(d3i, wi, _mm256_mul_pd(d3r, wr));
+    const V cr = Load(wcr + j), ci = Load(wci + j);
+    Store(r0 + j, _mm256_add_pd(a0r, a1r));
+    Store(i0 + j, _mm256_add_pd(a0i, a1i));
+    V e1r = _mm256_sub_pd(a0r, a1r), e1i = _mm256_sub_pd(a0i, a1i);
+    Mul(e1r, e1i, cr, ci);
+    Store(r1 + j, e1r);
+    Store(i1 + j, e1i);
+    Store(r2 + j, _mm256_add_pd(a2r, a3r));
+    Store(i2 + j, _mm256_add_pd(a2i, a3i));
+    V e3r = _mm256_sub_pd(a2r, a3r), e3i = _mm256_sub_pd(a2i, a3i);
+    Mul(e3r, e3i, cr, ci);
+    Store(r3 + j, e3r);
+    Store(i3 + j, e3i);
+  }
+}
+
+// Its inverse: the pass of half-size q, then that of 2q, conjugate twiddles.
+void InversePass4(double* re, double* im, size_t q, const double* tw_re, const double* tw_im) {
+  const double *war = tw_re + 2 * q, *wai = tw_im + 2 * q, *wcr = tw_re + q, *wci = tw_im + q;
+  double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
+  double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
+  for (size_t j = 0; j < q; j += 4) {
+    const V cr = Load(wcr + j), ci = Load(wci + j);
+    V v1r = Load(r1 + j), v1i = Load(i1 + j), v3r = Load(r3 + j), v3i = Load(i3 + j);
+    MulConj(v1r, v1i, cr, ci);
+    MulConj(v3r, v3i, cr, ci);
+    const V x0r = Load(r0 + j), x0i = Load(i0 + j), x2r = Load(r2 + j), x2i = Load(i2 + j);
+    const V a0r = _mm256_add_pd(x0r, v1r), a0i = _mm256_add_pd(x0i, v1i);
+    const V a1r = _mm256_sub_pd(x0r, v1r), a1i = _mm256_sub_pd(x0i, v1i);
+    V u2r = _mm256_add_pd(x2r, v3r), u2i = _mm256_add_pd(x2i, v3i);
+    const V a3r = _mm256_sub_pd(x2r, v3r), a3i = _mm256_sub_pd(x2i, v3i);
+    const V wr = Load(war + j), wi = Load(wai + j);
+    MulConj(u2r, u2i, wr, wi);
+    // a3 times i conj(w) = wi + i wr: real a3r wi - a3i wr, imaginary a3i wi + a3r wr
+    const V u3r = _mm256_fmsub_pd(a3r, wi, _mm256_mul_pd(a3i, wr));
+    const V u3i = _mm256_fmadd_pd(a3i, wi, _mm256_mul_pd(a3r, wr));
+    Store(r0 + j, _mm256_add_pd(a0r, u2r));
+    Store(i0 + j, _mm256_add_pd(a0i, u2i));
+    Store(r2 + j, _mm256_sub_pd(a0r, u2r));
+    Store(i2 + j, _mm256_sub_pd(a0i, u2i));
+    Store(r1 + j, _mm256_add_pd(a1r, u3r));
+    Store(i1 + j, _mm256_add_pd(a1i, u3i));
+    Store(r3 + j, _mm256_sub_pd(a1r, u3r));
+    Store(i3 + j, _mm256_sub_pd(a1i, u3i));
+  }
+}
+
+// Sixteen values in registers: rows r[k] and i[k] hold elements 4k .. 4k + 3.
+struct Sixteen {
+  V r[4], i[4];
+  void Load16(const double* re, const double* im) {
+    for (int k = 0; k < 4; ++k) {
+      r[k] = Load(re + 4 * k);
+      i[k] = Load(im + 4 * k);
+    }
+  }
+  void Store16(double* re, double* im) const {
+    for (int k = 0; k < 4; ++k) {
+      Store(re + 4 * k, r[k]);
+      Store(im + 4 * k, i[k]);
+    }
+  }
+  void Transpose16() {
+    Transpose(r[0], r[1], r[2], r[3]);
+    Transpose(i[0], i[1], i[2], i[3]);
+  }
+};
+
+// The forward passes of half-size 8 and 4: afterwards row k is the k-th group of four.
+inline void ForwardRows(Sixteen& x, const double* tw_re, const double* tw_im) {
+  for (int k = 0; k < 2; ++k) {
+    const V ur = x.r[k], ui = x.i[k], vr = x.r[k + 2], vi = x.i[k + 2];
+    x.r[k] = _mm256_add_pd(ur, vr);
+    x.i[k] = _mm256_add_pd(ui, vi);
+    V dr = _mm256_sub_pd(ur, vr), di = _mm256_sub_pd(ui, vi);
+    Mul(dr, di, Load(tw_re + 8 + 4 * k), Load(tw_im + 8 + 4 * k));
+    x.r[k + 2] = dr;
+    x.i[k + 2] = di;
+  }
+  const V wr = Load(tw_re + 4), wi = Load(tw_im + 4);
+  for (int k = 0; k < 4; k += 2) {
+    const V ur = x.r[k], ui = x.i[k], vr = x.r[k + 1], vi = x.i[k + 1];
+    x.r[k] = _mm256_add_pd(ur, vr);
+    x.i[k] = _mm256_add_pd(ui, vi);
+    V dr = _mm256_sub_pd(ur, vr), di = _mm256_sub_pd(ui, vi);
+    Mul(dr, di, wr, wi);
+    x.r[k + 1] = dr;
+    x.i[k + 1] = di;
+  }
+}
+
+// The inverse passes of half-size 4 and 8, on rows that are groups of four.
+inline void InverseRows(Sixteen& x, const double* tw_re, const double* tw_im) {
+  const V wr = Load(tw_re + 4), wi = Load(tw_im + 4);
+  for (int k = 0; k < 4; k += 2) {
+    V vr = x.r[k + 1], vi = x.i[k + 1];
+    MulConj(vr, vi, wr, wi);
+    const V ur = x.r[k], ui = x.i[k];
+    x.r[k] = _mm256_add_pd(ur, vr);
+    x.i[k] = _mm256_add_pd(ui, vi);
+    x.r[k + 1] = _mm256_sub_pd(ur, vr);
+    x.i[k + 1] = _mm256_sub_pd(ui, vi);
+  }
+  for (int k = 0; k < 2; ++k) {
+    V vr = x.r[k + 2], vi = x.i[k + 2];
+    MulConj(vr, vi, Load(tw_re + 8 + 4 * k), Load(tw_im + 8 + 4 * k));
+    const V ur = x.r[k], ui = x.i[k];
+    x.r[k] = _mm256_add_pd(ur, vr);
+    x.i[k] = _mm256_add_pd(ui, vi);
+    x.r[k + 2] = _mm256_sub_pd(ur, vr);
+    x.i[k + 2] = _mm256_sub_pd(ui, vi);
+  }
+}
+
+// The last two forward passes (twiddles 1 and -i) on columns: lane g of row k is element k of
+// group g.
+inline void ForwardColumns(Sixteen& x) {
+  const V ar = _mm256_add_pd(x.r[0], x.r[2]), ai = _mm256_add_pd(x.i[0], x.i[2]);
+  const V cr = _mm256_sub_pd(x.r[0], x.r[2]), ci = _mm256_sub_pd(x.i[0], x.i[2]);
+  const V br = _mm256_add_pd(x.r[1], x.r[3]), bi = _mm256_add_pd(x.i[1], x.i[3]);
+  const V dr = _mm256_sub_pd(x.i[1], x.i[3]), di = _mm256_sub_pd(x.r[3], x.r[1]);  // times -i
+  x.r[0] = _mm256_add_pd(ar, br);
+  x.i[0] = _mm256_add_pd(ai, bi);
+  x.r[1] = _mm256_sub_pd(ar, br);
+  x.i[1] = _mm256_sub_pd(ai, bi);
+  x.r[2] = _mm256_add_pd(cr, dr);
+  x.i[2] = _mm256_add_pd(ci, di);
+  x.r[3] = _mm256_sub_pd(cr, dr);
+  x.i[3] = _mm256_sub_pd(ci, di);
+}
+
+inline void InverseColumns(Sixteen& x) {
+  const V ar = _mm256_add_pd(x.r[0], x.r[1]), ai = _mm256_add_pd(x.i[0], x.i[1]);
+  const V br = _mm256_sub_pd(x.r[0], x.r[1]), bi = _mm256_sub_pd(x.i[0], x.i[1]);
+  const V cr = _mm256_add_pd(x.r[2], x.r[3]), ci = _mm256_add_pd(x.i[2], x.i[3]);
+  const V dr = _mm256_sub_pd(x.i[3], x.i[2]), di = _mm256_sub_pd(x.r[2], x.r[3]);  // times i
+  x.r[0] = _mm256_add_pd(ar, cr);
+  x.i[0] = _mm256_add_pd(ai, ci);
+  x.r[2] = _mm256_sub_pd(ar, cr);
+  x.i[2] = _mm256_sub_pd(ai, ci);
+  x.r[1] = _mm256_add_pd(br, dr);
+  x.i[1] = _mm256_add_pd(bi, di);
+  x.r[3] = _mm256_sub_pd(br, dr);
+  x.i[3] = _mm256_sub_pd(bi, di);
+}
+
+void ForwardLeaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  for (size_t s = 0; s < n; s += 16) {
+    Sixteen x;
+    x.Load16(re + s, im + s);
+    ForwardRows(x, tw_re, tw_im);
+    x.Transpose16();
+    ForwardColumns(x);
+    x.Transpose16();
+    x.Store16(re + s, im + s);
+  }
+}
+
+void InverseLeaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  for (size_t s = 0; s < n; s += 16) {
+    Sixteen x;
+    x.Load16(re + s, im + s);
+    x.Transpose16();
+    InverseColumns(x);
+    x.Transpose16();
+    InverseRows(x, tw_re, tw_im);
+    x.Store16(re + s, im + s);
+  }
+}
+
+// Blocks of 16 to the end and back with the pointwise step between, never leaving registers:
+// z^2 scale (b null) or z b. The product is taken element by element, so it is done on the
+// columns with b transposed the same way.
+void Leaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
+            const double* b_re, const double* b_im, double scale) {
+  const V sc = _mm256_set1_pd(scale), two = _mm256_set1_pd(2 * scale);
+  for (size_t s = 0; s < n; s += 16) {
+    Sixteen x;
+    x.Load16(re + s, im + s);
+    ForwardRows(x, tw_re, tw_im);
+    x.Transpose16();
+    ForwardColumns(x);
+    if (b_re) {
+      Sixteen y;
+      y.Load16(b_re + s, b_im + s);
+      y.Transpose16();
+      for (int k = 0; k < 4; ++k) Mul(x.r[k], x.i[k], y.r[k], y.i[k]);
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        const V r = x.r[k], i = x.i[k];
+        x.r[k] = _mm256_mul_pd(sc, _mm256_fmsub_pd(r, r, _mm256_mul_pd(i, i)));
+        x.i[k] = _mm256_mul_pd(two, _mm256_mul_pd(r, i));
+      }
+    }
+    InverseColumns(x);
+    x.Transpose16();
+    InverseRows(x, tw_re, tw_im);
+    x.Store16(re + s, im + s);
+  }
+}
+
+// The passes above the blocks of 16 of a length n <= kBlock (n >= 16): one of radix 2 when their
+// count is odd, then pairs.
+void ForwardUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  size_t h = n / 2;
+  int passes = 0;
+  for (size_t t = h; t >= 16; t /= 2) ++passes;
+  if (passes % 2) {
+    ForwardPass2(re, im, h, tw_re, tw_im);
+    h /= 2;
+  }
+  for (; h >= 32; h /= 4)
+    for (size_t s = 0; s < n; s += 2 * h) ForwardPass4(re + s, im + s, h / 2, tw_re, tw_im);
+}
+
+void InverseUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  int passes = 0;
+  for (size_t t = n / 2; t >= 16; t /= 2) ++passes;
+  size_t h = 32;
+  for (int pairs = passes / 2; pairs > 0; --pairs, h *= 4)
+    for (size_t s = 0; s < n; s += 2 * h) InversePass4(re + s, im + s, h / 2, tw_re, tw_im);
+  if (passes % 2) InversePass2(re, im, n / 2, tw_re, tw_im);
+}
+
+void Forward(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  if (n < 16) return ForwardSmall(re, im, n, tw_re, tw_im);
+  if (n > kBlock) {
+    ForwardPass4(re, im, n / 4, tw_re, tw_im);
+    for (size_t s = 0; s < n; s += n / 4) Forward(re + s, im + s, n / 4, tw_re, tw_im);
+    return;
+  }
+  ForwardUpper(re, im, n, tw_re, tw_im);
+  ForwardLeaves(re, im, n, tw_re, tw_im);
+}
+
+void Inverse(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  if (n < 16) return InverseSmall(re, im, n, tw_re, tw_im);
+  if (n > kBlock) {
+    for (size_t s = 0; s < n; s += n / 4) Inverse(re + s, im + s, n / 4, tw_re, tw_im);
+    InversePass4(re, im, n / 4, tw_re, tw_im);
+    return;
+  }
+  InverseLeaves(re, im, n, tw_re, tw_im);
+  InverseUpper(re, im, n, tw_re, tw_im);
+}
+
+void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
+           const double* b_re, const double* b_im, double scale) {
+  if (n < 16) {
+    ForwardSmall(re, im, n, tw_re, tw_im);
+    for (size_t j = 0; j < n; ++j) {
+      const double r = re[j], i = im[j];
+      if (b_re) {
+        re[j] = r * b_re[j] - i * b_im[j];
+        im[j] = r * b_im[j] + i * b_re[j];
+      } else {
+        re[j] = scale * (r * r - i * i);
+        im[j] = scale * (2 * r * i);
+      }
+    }
+    return InverseSmall(re, im, n, tw_re, tw_im);
+  }
+  if (n > kBlock) {
+    ForwardPass4(re, im, n / 4, tw_re, tw_im);
+    for (size_t s = 0; s < n; s += n / 4)
+      Cycle(re + s, im + s, n / 4, tw_re, tw_im, b_re ? b_re + s : nullptr,
+            b_im ? b_im + s : nullptr, scale);
+    InversePass4(re, im, n / 4, tw_re, tw_im);
+    return;
+  }
+  ForwardUpper(re, im, n, tw_re, tw_im);
+  Leaves(re, im, n, tw_re, tw_im, b_re, b_im, scale);
+  InverseUpper(re, im, n, tw_re, tw_im);
+}
+
+// The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
+// needs only round r - 1 of it and round r's carry out of the digit below, so each vector of four
+// digits takes all three rounds in turn with the last lane of the previous vector's carries.
+// The digits come out exactly as after three separate rounds.
+bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
+  const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
+  const double nudge = 0.5 * inv, magic = 6755399441055744.0;
+  const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
+  const V vmagic = _mm256_set1_pd(magic), vhalf = _mm256_set1_pd(0.5);
+  const V sign = _mm256_set1_pd(-0.0);
+  V carry[3] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+  V worst = _mm256_setzero_pd();
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    V x = Load(d + j);
+    for (int r = 0; r < 3; ++r) {
+      const V q = _mm256_sub_pd(_mm256_add_pd(_mm256_fmadd_pd(x, vinv, vnudge), vmagic), vmagic);
+      x = _mm256_fnmadd_pd(q, vbase, x);
+      // [previous lane 3, q0, q1, q2]
+      const V t = _mm256_permute2f128_pd(carry[r], q, 0x21);
+      x = _mm256_add_pd(x, _mm256_shuffle_pd(t, q, 0x5));
+      carry[r] = q;
+    }
+    Store(d + j, x);
+    worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(x, vhalf)));
+  }
+  double in[3], out = 0;
+  for (int r = 0; r < 3; ++r) {
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, carry[r]);
+    in[r] = j ? lanes[3] : 0;
+  }
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, worst);
+  double most = lanes[0];
+  for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
+  // The last digits one by one, the same rounds.
+  for (; j < n; ++j) {
+    double x = d[j];
+    for (int r = 0; r < 3; ++r) {
+      const double q = ((x * inv + nudge) + magic) - magic;
+      x = x - q * base + in[r];
+      in[r] = q;
+    }
+    d[j] = x;
+    const double e = __builtin_fabs(x + 0.5);
+    most = e > most ? e : most;
+  }
+  for (int r = 0; r < 3; ++r) out += in[r];
+  *top = out;
+  return most <= half - 0.5;
+}
+
+}  // namespace
+
+const TransformKernels& Avx2Kernels() {
+  static const TransformKernels kernels = [] {
+    TransformKernels k = Avx2LoopKernels();
+    k.name = "avx2";
+    k.forward = Forward;
+    k.inverse = Inverse;
+    k.cycle = Cycle;
+    k.carry = Carry;
+    return k;
+  }();
+  return kernels;
+}
+
+}  // namespace mpug

@@ -1,0 +1,139 @@
+// The hand-written avx2 transforms against the portable loops at every length shape the transform
+// uses (2^k, 3 2^k, 5 2^k up to 2^17): the same outputs to rounding, n times the input after a
+// round trip, and the fused cycle equal to its three steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shared/transform_kernels.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846264338327950288;
+
+struct Tables {
+  std::vector<double> tw_re, tw_im, w;  // twiddles of the power-of-two part; radix-3/5 ones
+  size_t parts, m;
+  explicit Tables(size_t n) : parts(n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1), m(n / parts) {
+    tw_re.assign(m < 2 ? 2 : m, 0);
+    tw_im.assign(tw_re.size(), 0);
+    for (size_t h = 1; h < m; h *= 2)
+      for (size_t j = 0; j < h; ++j) {
+        tw_re[h + j] = std::cos(-kPi * double(j) / double(h));
+        tw_im[h + j] = std::sin(-kPi * double(j) / double(h));
+      }
+    // W^(r j) for r = 1 .. parts - 1: real parts at (2 r - 2) m + j, imaginary at (2 r - 1) m + j.
+    w.assign(2 * (parts - 1) * m, 0);
+    for (size_t r = 1; r < parts; ++r)
+      for (size_t j = 0; j < m; ++j) {
+        const double a = -2 * kPi * double(r * j) / double(n);
+        w[(2 * r - 2) * m + j] = std::cos(a);
+        w[(2 * r - 1) * m + j] = std::sin(a);
+      }
+  }
+};
+
+// The whole transform of length n as TransformModulus runs it: the radix-3/5 pass, then the
+// power-of-two transforms of the parts (and the reverse).
+void Forward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
+  const size_t m = t.m;
+  const double* w = t.w.data();
+  if (t.parts == 3) k.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  if (t.parts == 5) k.forward5(re, im, m, w);
+  for (size_t p = 0; p < t.parts; ++p) k.forward(re + p * m, im + p * m, m, t.tw_re.data(), t.tw_im.data());
+}
+
+void Inverse(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
+  const size_t m = t.m;
+  const double* w = t.w.data();
+  for (size_t p = 0; p < t.parts; ++p) k.inverse(re + p * m, im + p * m, m, t.tw_re.data(), t.tw_im.data());
+  if (t.parts == 3) k.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  if (t.parts == 5) k.inverse5(re, im, m, w);
+}
+
+struct Signal {
+  std::vector<double> re, im;
+  Signal(size_t n, std::mt19937_64& rng) : re(n), im(n) {
+    std::uniform_real_distribution<double> d(-1.0, 1.0);
+    for (size_t j = 0; j < n; ++j) {
+      re[j] = d(rng);
+      im[j] = d(rng);
+    }
+  }
+};
+
+// The largest difference over the largest value.
+double Distance(const Signal& a, const Signal& b, double factor = 1) {
+  double most = 0, diff = 0;
+  for (size_t j = 0; j < a.re.size(); ++j) {
+    most = std::fmax(most, std::fmax(std::fabs(b.re[j]), std::fabs(b.im[j])));
+    diff = std::fmax(diff, std::fmax(std::fabs(a.re[j] * factor - b.re[j]),
+                                     std::fabs(a.im[j] * factor - b.im[j])));
+  }
+  return diff / most;
+}
+
+std::vector<size_t> Lengths() {
+  std::vector<size_t> lengths;
+  for (size_t p = 2; p <= (size_t(1) << 17); p *= 2)
+    for (size_t n : {p, 3 * p / 2, p >= 4 ? 5 * p / 4 : 0})
+      if (n >= 2 && n <= (size_t(1) << 17)) lengths.push_back(n);
+  return lengths;
+}
+
+class Avx2Transform : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+      GTEST_SKIP() << "this processor has no avx2";
+  }
+  const mpug::TransformKernels& fast_ = mpug::Avx2Kernels();
+  const mpug::TransformKernels& portable_ = mpug::PortableKernels();
+};
+
+TEST_F(Avx2Transform, EqualsThePortableLoopsAndRoundTrips) {
+  std::mt19937_64 rng(17);
+  for (size_t n : Lengths()) {
+    const Tables t(n);
+    const Signal in(n, rng);
+    Signal fast = in, slow = in;
+    Forward(fast_, t, fast.re.data(), fast.im.data());
+    Forward(portable_, t, slow.re.data(), slow.im.data());
+    EXPECT_LT(Distance(fast, slow), 1e-14) << "forward, length " << n;
+    Signal back = fast;
+    Inverse(fast_, t, back.re.data(), back.im.data());
+    EXPECT_LT(Distance(in, back, double(n)), 1e-14) << "round trip, length " << n;
+    Inverse(portable_, t, fast.re.data(), fast.im.data());
+    EXPECT_LT(Distance(back, fast), 1e-14) << "inverse, length " << n;
+  }
+}
+
+// cycle = forward, the pointwise product (or the scaled square), inverse; on the power-of-two
+// parts, so every length of part is tried.
+TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
+  ASSERT_NE(fast_.cycle, nullptr);
+  std::mt19937_64 rng(29);
+  for (size_t n = 1; n <= (size_t(1) << 17); n *= 2) {
+    const Tables t(n);
+    const Signal in(n, rng), b(n, rng);
+    for (bool square : {true, false}) {
+      Signal fused = in, steps = in;
+      const double* br = square ? nullptr : b.re.data();
+      const double* bi = square ? nullptr : b.im.data();
+      fast_.cycle(fused.re.data(), fused.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi, 2.0);
+      portable_.forward(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
+      if (square)
+        portable_.square(steps.re.data(), steps.im.data(), n, 2.0);
+      else
+        portable_.multiply(steps.re.data(), steps.im.data(), br, bi, n);
+      portable_.inverse(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
+      EXPECT_LT(Distance(fused, steps), 1e-13) << (square ? "square" : "product") << ", length " << n;
+    }
+  }
+}
+
+}  // namespace
