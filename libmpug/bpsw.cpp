@@ -1,12 +1,10 @@
-// Baillie-PSW on GMP integers: the base-2 step on the exponentiation engine, the Lucas step with
-// the fast Montgomery form for large odd n where the processor has it.
+// Baillie-PSW on GMP integers: the base-2 step and the Lucas chain both on the exponentiation
+// engine, which takes the fastest arithmetic for the size of n.
 #include "bpsw.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <vector>
 
-#include "shared/mont52.h"
+#include "shared/lucas_chain.h"
 #include "shared/power_engine.h"
 
 namespace mpug {
@@ -15,8 +13,6 @@ namespace {
 
 constexpr unsigned kTrialPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
                                      43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
-
-bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
 // Keeps a few GMP temporaries together so every exit frees them.
 struct Temps {
@@ -33,107 +29,6 @@ long SelfridgeD(mpz_srcptr n) {
     if (j == -1) return d;
     if (j == 0 && mpz_cmpabs_ui(n, static_cast<unsigned long>(std::labs(d))) != 0) return 0;
   }
-}
-
-// U_d == 0 or V_(d 2^r) == 0 for some 0 <= r < s, with the ladder (V_k, V_k+1, Q^k) over d.
-bool StrongLucasPortable(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop) {
-  Temps t;
-  mpz_t v, v1, qk;
-  mpz_inits(v, v1, qk, nullptr);
-  mpz_set_ui(v, 2);
-  mpz_set_ui(v1, 1);
-  mpz_set_ui(qk, 1);
-  auto reduce = [&](mpz_ptr x) { mpz_mod(x, x, n); };
-  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0 && !Stopped(stop);) {
-    // t.a = V_k V_k+1 - Q^k = V_2k+1 (P = 1)
-    mpz_mul(t.a, v, v1);
-    mpz_sub(t.a, t.a, qk);
-    reduce(t.a);
-    if (mpz_tstbit(d, bit)) {
-      mpz_mul_si(t.b, qk, q);  // Q^(k+1)
-      reduce(t.b);
-      mpz_mul(v1, v1, v1);  // V_2k+2 = V_k+1^2 - 2 Q^(k+1)
-      mpz_submul_ui(v1, t.b, 2);
-      reduce(v1);
-      mpz_swap(v, t.a);
-      mpz_mul(qk, qk, t.b);  // Q^(2k+1)
-      reduce(qk);
-    } else {
-      mpz_mul(v, v, v);  // V_2k = V_k^2 - 2 Q^k
-      mpz_submul_ui(v, qk, 2);
-      reduce(v);
-      mpz_swap(v1, t.a);
-      mpz_mul(qk, qk, qk);
-      reduce(qk);
-    }
-  }
-  // D U_d = 2 V_d+1 - P V_d, and D is prime to n.
-  mpz_mul_2exp(t.c, v1, 1);
-  mpz_sub(t.c, t.c, v);
-  bool pass = mpz_divisible_p(t.c, n) || mpz_sgn(v) == 0;
-  for (mp_bitcnt_t r = 1; r < s && !pass && !Stopped(stop); ++r) {
-    mpz_mul(v, v, v);
-    mpz_submul_ui(v, qk, 2);
-    reduce(v);
-    if (mpz_sgn(v) == 0) pass = true;
-    mpz_mul(qk, qk, qk);
-    reduce(qk);
-  }
-  mpz_clears(v, v1, qk, nullptr);
-  return pass && !Stopped(stop);
-}
-
-bool StrongLucasFast(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop) {
-  Mont52 m;
-  Mont52Setup(m, n);
-  const size_t len = size_t(m.digits);
-  std::vector<uint64_t> v(len), v1(len), qk(len), qk1(len), mq(len), tmp(len);
-  Temps t;
-  mpz_set_ui(t.a, 2);
-  Mont52Enter(m, v.data(), t.a, n);
-  mpz_set_ui(t.a, 1);
-  Mont52Enter(m, v1.data(), t.a, n);
-  Mont52Enter(m, qk.data(), t.a, n);
-  mpz_set_si(t.a, q);
-  mpz_mod(t.a, t.a, n);
-  Mont52Enter(m, mq.data(), t.a, n);
-  std::vector<uint64_t> qn(len);
-  for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0 && !Stopped(stop);) {
-    // The three products of a step are independent and go through the kernel together.
-    if (mpz_tstbit(d, bit)) {
-      Mont52Mul(m, qk1.data(), qk.data(), mq.data(), false);  // Q^(k+1)
-      uint64_t* out[3] = {tmp.data(), v1.data(), qn.data()};
-      const uint64_t* a[3] = {v.data(), v1.data(), qk.data()};
-      const uint64_t* b[3] = {v1.data(), v1.data(), qk1.data()};
-      Mont52Mul3(m, out, a, b);
-      Mont52SubMul(m, tmp.data(), tmp.data(), qk.data(), 1);  // V_2k+1 = V_k V_k+1 - Q^k
-      Mont52SubMul(m, v1.data(), v1.data(), qk1.data(), 2);  // V_2k+2 = V_k+1^2 - 2 Q^(k+1)
-      v.swap(tmp);
-    } else {
-      uint64_t* out[3] = {tmp.data(), v.data(), qn.data()};
-      const uint64_t* a[3] = {v.data(), v.data(), qk.data()};
-      const uint64_t* b[3] = {v1.data(), v.data(), qk.data()};
-      Mont52Mul3(m, out, a, b);
-      Mont52SubMul(m, tmp.data(), tmp.data(), qk.data(), 1);  // V_2k+1
-      Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);  // V_2k = V_k^2 - 2 Q^k
-      v1.swap(tmp);
-    }
-    qk.swap(qn);  // Q^(2k+1) or Q^2k
-  }
-  Mont52Leave(m, t.a, v.data(), n);
-  Mont52Leave(m, t.b, v1.data(), n);
-  mpz_mul_2exp(t.c, t.b, 1);
-  mpz_sub(t.c, t.c, t.a);
-  bool pass = mpz_divisible_p(t.c, n) || mpz_sgn(t.a) == 0;
-  for (mp_bitcnt_t r = 1; r < s && !pass && !Stopped(stop); ++r) {
-    // The SubMul inputs must be products (below 2N), so square first.
-    Mont52Mul(m, v.data(), v.data(), v.data(), false);
-    Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);
-    Mont52Leave(m, t.a, v.data(), n);
-    if (mpz_sgn(t.a) == 0) pass = true;
-    Mont52Mul(m, qk.data(), qk.data(), qk.data(), false);
-  }
-  return pass && !Stopped(stop);
 }
 
 }  // namespace
@@ -166,8 +61,7 @@ bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop) {
   mpz_add_ui(d, n, 1);
   const mp_bitcnt_t s = mpz_scan1(d, 0);
   mpz_tdiv_q_2exp(d, d, s);
-  const bool pass = Mont52Worthwhile(mpz_sizeinbase(n, 2)) ? StrongLucasFast(n, q, d, s, stop)
-                                                           : StrongLucasPortable(n, q, d, s, stop);
+  const bool pass = StrongLucasChain(n, q, d, s, stop);
   mpz_clear(d);
   return pass;
 }

@@ -205,6 +205,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   // The long transform of N and the short one of -1/N mod R, in balanced form.
   std::vector<double> digits(length);
   ToDigits(digits.data(), n_);
+  n_digits_ = digits;
   n_re_.resize(length);
   n_im_.resize(length);
   k_.pack(n_re_.data(), n_im_.data(), digits.data(), nullptr, wl_re_.data(), wl_im_.data(), length);
@@ -531,10 +532,69 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
 
 void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
                                const TransformResidue* b, double scale) {
-  const size_t L = length_, h = L / 2;
   // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
-  double worst = Convolve(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
-                          nullptr, scale, lo_.data(), hi_.data());
+  const double worst = Convolve(length_, a.data(), nullptr, b ? b->data() : nullptr, nullptr,
+                                nullptr, nullptr, scale, lo_.data(), hi_.data());
+  Reduce(out, worst, a, b, scale);
+}
+
+void TransformModulus::SquareAndMultiply(TransformResidue& square, TransformResidue& product,
+                                         const TransformResidue& a, const TransformResidue& b) {
+  if (team_) {  // the team's transforms take one input at a time
+    Product(square, a, nullptr, 1.0);
+    Product(product, a, &b, 1.0);
+    return;
+  }
+  const size_t L = length_;
+  sm_re_.resize(L);
+  sm_im_.resize(L);
+  k_.pack(re_.data(), im_.data(), a.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
+  Forward(re_.data(), im_.data(), L);
+  k_.pack(sm_re_.data(), sm_im_.data(), b.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
+  Forward(sm_re_.data(), sm_im_.data(), L);
+  k_.multiply(sm_re_.data(), sm_im_.data(), re_.data(), im_.data(), L);
+  k_.square(re_.data(), im_.data(), L, 1.0);
+  Inverse(re_.data(), im_.data(), L);
+  double worst = k_.unpack(re_.data(), im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
+                           wli_im_.data(), L);
+  Reduce(square, worst, a, nullptr, 1.0);
+  Inverse(sm_re_.data(), sm_im_.data(), L);
+  worst = k_.unpack(sm_re_.data(), sm_im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
+                    wli_im_.data(), L);
+  Reduce(product, worst, a, &b, 1.0);
+}
+
+void TransformModulus::Subtract(TransformResidue& out, const TransformResidue& a,
+                                const TransformResidue& b) const {
+  out.resize(length_);
+  for (size_t j = 0; j < length_; ++j) out[j] = a[j] - b[j];
+  // Below 4 N in size nothing leaves the top; should it, the top digit keeps the value whole.
+  const int64_t carry = Carry(out.data());
+  if (carry != 0) out[length_ - 1] += double(carry) * double(int64_t(1) << bits_);
+}
+
+bool TransformModulus::IsZero(const TransformResidue& x) const {
+  // Below 2 N in size, 0 mod N means x is 0, N or -N; the sign of x is that of its top digit
+  // that is not 0.
+  size_t top = length_;
+  while (top > 0 && x[top - 1] == 0) --top;
+  if (top == 0) return true;
+  const int64_t sign = x[top - 1] > 0 ? 1 : -1;
+  // x - sign N is 0 when every digit, with the carry that comes into it, is a multiple of 2^b
+  // and nothing is left at the top.
+  const int64_t mask = (int64_t(1) << bits_) - 1;
+  int64_t carry = 0;
+  for (size_t j = 0; j < length_; ++j) {
+    const int64_t v = int64_t(x[j]) - sign * int64_t(n_digits_[j]) + carry;
+    if (v & mask) return false;
+    carry = v >> bits_;
+  }
+  return carry == 0;
+}
+
+void TransformModulus::Reduce(TransformResidue& out, double worst, const TransformResidue& a,
+                              const TransformResidue* b, double scale) {
+  const size_t L = length_, h = L / 2;
   if (fault_ && cyclic_) lo_[0] += 1;
   // y mod R, then q = -y / N mod R by the short transform.
   for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];

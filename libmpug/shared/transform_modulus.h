@@ -72,6 +72,14 @@ class TransformModulus {
   void Square(TransformResidue& x, bool doubled);
   // out = a b / R mod N (out may be a or b).
   void Multiply(TransformResidue& out, const TransformResidue& a, const TransformResidue& b);
+  // square = a^2 / R mod N and product = a b / R mod N, with one transform of a for both (a
+  // Lucas chain's step). Neither output may be a or b, nor the other output.
+  void SquareAndMultiply(TransformResidue& square, TransformResidue& product,
+                         const TransformResidue& a, const TransformResidue& b);
+  // out = a - b, carried to balanced digits (out may be a or b); a and b below 2 N in size.
+  void Subtract(TransformResidue& out, const TransformResidue& a, const TransformResidue& b) const;
+  // True when x, below 2 N in size, stands for 0 mod N.
+  bool IsZero(const TransformResidue& x) const;
 
  private:
   void Product(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
@@ -87,6 +95,10 @@ class TransformModulus {
   // length L / 2; returns the largest rounding distance.
   double AddCyclicTimesN(double* d);
   uint64_t Residue(const double* digits) const;  // the value of L digits mod 2^61 - 1
+  // The rest of a product once lo_ + i hi_ hold the long one's halves (worst: its rounding
+  // distance): the reduction, its checks and the redo.
+  void Reduce(TransformResidue& out, double worst, const TransformResidue& a,
+              const TransformResidue* b, double scale);
   // One negacyclic product of length n (L: the long one, inputs of L digits; L / 2: the short
   // one, inputs as two halves): a times b, or times the transform pre, or a^2 times scale.
   // lo + i hi receives the result's halves; returns the largest rounding distance.
@@ -140,6 +152,8 @@ class TransformModulus {
   size_t pairs_ = 0;
   double self_[2][3] = {};
   uint64_t n_mod_p_ = 0, r_mod_p_ = 0;  // N and R mod 2^61 - 1
+  std::vector<double> n_digits_;       // N in balanced digits
+  std::vector<double> sm_re_, sm_im_;  // SquareAndMultiply's second transform
   std::vector<double> re_, im_, re2_, im2_, lo_, hi_, r_, q_;
   TransformResidue in_a_, in_b_;
   mutable std::vector<mp_limb_t> limbs_pos_, limbs_neg_;

@@ -86,7 +86,7 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
   EXPECT_GE(ones, 3);
 
   // Carmichael numbers (6k+1)(12k+1)(18k+1) of 78 digits, and Mersenne numbers prime and composite
-  // up to 3,000 digits, where the engine's transform does the base-2 step.
+  // up to 3,400 digits, where the engine's transform does the base-2 step and the Lucas chain.
   BigInt k, a, b, c;
   mpz_ui_pow_ui(k.get(), 10, 25);
   int found = 0;
@@ -107,7 +107,7 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
     EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0) << "Carmichael number for k = " << found;
   }
   EXPECT_EQ(found, 3);
-  for (unsigned p : {127u, 521u, 1277u, 2203u, 4423u, 9689u, 9941u}) {
+  for (unsigned p : {127u, 521u, 1277u, 2203u, 4423u, 9689u, 9941u, 11213u}) {
     Mersenne(x, p);
     EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), mpz_probab_prime_p(x.get(), 10)) << "2^" << p << " - 1";
     mpz_mul_ui(x.get(), x.get(), 1456703);
