@@ -395,6 +395,105 @@ void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* 
   InverseUpper(re, im, n, tw_re, tw_im);
 }
 
+// The radix-5 passes of a length 5m (see transform_kernels.inc) with only W^j loaded: W^2j, W^3j
+// and W^4j are its products, which saves six of the pass's eighteen streams of loads.
+constexpr double kC1 = 0.30901699437494742410229341718281906;   // cos(2 pi / 5)
+constexpr double kC2 = -0.80901699437494742410229341718281906;  // cos(4 pi / 5)
+constexpr double kS1 = 0.95105651629515357211643933337938214;   // sin(2 pi / 5)
+constexpr double kS2 = 0.58778525229247312916870595463907277;   // sin(4 pi / 5)
+
+struct Five {
+  V r[5], i[5];
+};
+
+// y_r = sum over s of x_s w5^(r s) (w5 = exp(-2 pi i / 5)), conjugate w5 for the inverse.
+inline void FivePoint(Five& x, bool inverse) {
+  const V c1 = _mm256_set1_pd(kC1), c2 = _mm256_set1_pd(kC2);
+  const V s1 = _mm256_set1_pd(kS1), s2 = _mm256_set1_pd(kS2);
+  const V t1r = _mm256_add_pd(x.r[1], x.r[4]), t1i = _mm256_add_pd(x.i[1], x.i[4]);
+  const V t3r = _mm256_sub_pd(x.r[1], x.r[4]), t3i = _mm256_sub_pd(x.i[1], x.i[4]);
+  const V t2r = _mm256_add_pd(x.r[2], x.r[3]), t2i = _mm256_add_pd(x.i[2], x.i[3]);
+  const V t4r = _mm256_sub_pd(x.r[2], x.r[3]), t4i = _mm256_sub_pd(x.i[2], x.i[3]);
+  const V a1r = _mm256_fmadd_pd(c2, t2r, _mm256_fmadd_pd(c1, t1r, x.r[0]));
+  const V a1i = _mm256_fmadd_pd(c2, t2i, _mm256_fmadd_pd(c1, t1i, x.i[0]));
+  const V a2r = _mm256_fmadd_pd(c1, t2r, _mm256_fmadd_pd(c2, t1r, x.r[0]));
+  const V a2i = _mm256_fmadd_pd(c1, t2i, _mm256_fmadd_pd(c2, t1i, x.i[0]));
+  const V b1r = _mm256_fmadd_pd(s2, t4r, _mm256_mul_pd(s1, t3r));
+  const V b1i = _mm256_fmadd_pd(s2, t4i, _mm256_mul_pd(s1, t3i));
+  const V b2r = _mm256_fnmadd_pd(s1, t4r, _mm256_mul_pd(s2, t3r));
+  const V b2i = _mm256_fnmadd_pd(s1, t4i, _mm256_mul_pd(s2, t3i));
+  x.r[0] = _mm256_add_pd(x.r[0], _mm256_add_pd(t1r, t2r));
+  x.i[0] = _mm256_add_pd(x.i[0], _mm256_add_pd(t1i, t2i));
+  // y1 = a1 - i b1, y4 = a1 + i b1, y2 = a2 - i b2, y3 = a2 + i b2; the inverse's y1 is the
+  // forward's y4 and its y2 the forward's y3.
+  const int one = inverse ? 4 : 1, two = inverse ? 3 : 2;
+  x.r[one] = _mm256_add_pd(a1r, b1i);
+  x.i[one] = _mm256_sub_pd(a1i, b1r);
+  x.r[5 - one] = _mm256_sub_pd(a1r, b1i);
+  x.i[5 - one] = _mm256_add_pd(a1i, b1r);
+  x.r[two] = _mm256_add_pd(a2r, b2i);
+  x.i[two] = _mm256_sub_pd(a2i, b2r);
+  x.r[5 - two] = _mm256_sub_pd(a2r, b2i);
+  x.i[5 - two] = _mm256_add_pd(a2i, b2r);
+}
+
+// W^j, W^2j = W^j W^j, W^3j = W^2j W^j and W^4j = W^2j W^2j from W^j at w1.
+inline void FivePowers(V (&wr)[4], V (&wi)[4], const double* w1r, const double* w1i) {
+  wr[0] = Load(w1r);
+  wi[0] = Load(w1i);
+  wr[1] = wr[0];
+  wi[1] = wi[0];
+  Mul(wr[1], wi[1], wr[0], wi[0]);
+  wr[2] = wr[1];
+  wi[2] = wi[1];
+  Mul(wr[2], wi[2], wr[0], wi[0]);
+  wr[3] = wr[1];
+  wi[3] = wi[1];
+  Mul(wr[3], wi[3], wr[1], wi[1]);
+}
+
+void Forward5(double* re, double* im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
+  for (size_t j = 0; j < m; j += 4) {
+    Five x;
+    for (int s = 0; s < 5; ++s) {
+      x.r[s] = Load(re + s * m + j);
+      x.i[s] = Load(im + s * m + j);
+    }
+    FivePoint(x, false);
+    V wr[4], wi[4];
+    FivePowers(wr, wi, w + j, w + m + j);
+    Store(re + j, x.r[0]);
+    Store(im + j, x.i[0]);
+    for (int s = 1; s < 5; ++s) {
+      Mul(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
+      Store(re + s * m + j, x.r[s]);
+      Store(im + s * m + j, x.i[s]);
+    }
+  }
+}
+
+void Inverse5(double* re, double* im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().inverse5(re, im, m, w);
+  for (size_t j = 0; j < m; j += 4) {
+    V wr[4], wi[4];
+    FivePowers(wr, wi, w + j, w + m + j);
+    Five x;
+    x.r[0] = Load(re + j);
+    x.i[0] = Load(im + j);
+    for (int s = 1; s < 5; ++s) {
+      x.r[s] = Load(re + s * m + j);
+      x.i[s] = Load(im + s * m + j);
+      MulConj(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
+    }
+    FivePoint(x, true);
+    for (int s = 0; s < 5; ++s) {
+      Store(re + s * m + j, x.r[s]);
+      Store(im + s * m + j, x.i[s]);
+    }
+  }
+}
+
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
 // needs only round r - 1 of it and round r's carry out of the digit below, so each vector of four
 // digits takes all three rounds in turn with the last lane of the previous vector's carries.
@@ -458,6 +557,8 @@ const TransformKernels& Avx2Kernels() {
     k.inverse = Inverse;
     k.cycle = Cycle;
     k.carry = Carry;
+    k.forward5 = Forward5;
+    k.inverse5 = Inverse5;
     return k;
   }();
   return kernels;
