@@ -395,6 +395,66 @@ void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* 
   InverseUpper(re, im, n, tw_re, tw_im);
 }
 
+// The radix-3 passes of a length 3m (see transform_kernels.inc), W^2j computed from W^j; the
+// last count % 4 triples go to the loops.
+void Forward3(double* re, double* im, size_t m, size_t count, const double* w1r,
+              const double* w1i, const double* w2r, const double* w2i) {
+  const V c = _mm256_set1_pd(0.86602540378443864676372317075294), half = _mm256_set1_pd(0.5);
+  size_t j = 0;
+  for (; j + 4 <= count; j += 4) {
+    const V x0r = Load(re + j), x0i = Load(im + j);
+    const V x1r = Load(re + m + j), x1i = Load(im + m + j);
+    const V x2r = Load(re + 2 * m + j), x2i = Load(im + 2 * m + j);
+    const V tr = _mm256_add_pd(x1r, x2r), ti = _mm256_add_pd(x1i, x2i);
+    const V dr = _mm256_sub_pd(x1r, x2r), di = _mm256_sub_pd(x1i, x2i);
+    const V sr = _mm256_fnmadd_pd(half, tr, x0r), si = _mm256_fnmadd_pd(half, ti, x0i);
+    const V ur = _mm256_mul_pd(c, di), ui = _mm256_mul_pd(c, dr);  // -i c (x1 - x2) = ur - i ui
+    Store(re + j, _mm256_add_pd(x0r, tr));
+    Store(im + j, _mm256_add_pd(x0i, ti));
+    const V ar = Load(w1r + j), ai = Load(w1i + j);
+    V br = ar, bi = ai;
+    Mul(br, bi, ar, ai);
+    V y1r = _mm256_add_pd(sr, ur), y1i = _mm256_sub_pd(si, ui);
+    V y2r = _mm256_sub_pd(sr, ur), y2i = _mm256_add_pd(si, ui);
+    Mul(y1r, y1i, ar, ai);
+    Mul(y2r, y2i, br, bi);
+    Store(re + m + j, y1r);
+    Store(im + m + j, y1i);
+    Store(re + 2 * m + j, y2r);
+    Store(im + 2 * m + j, y2i);
+  }
+  if (j < count)
+    Avx2LoopKernels().forward3(re + j, im + j, m, count - j, w1r + j, w1i + j, w2r + j, w2i + j);
+}
+
+void Inverse3(double* re, double* im, size_t m, size_t count, const double* w1r,
+              const double* w1i, const double* w2r, const double* w2i) {
+  const V c = _mm256_set1_pd(0.86602540378443864676372317075294), half = _mm256_set1_pd(0.5);
+  size_t j = 0;
+  for (; j + 4 <= count; j += 4) {
+    const V ar = Load(w1r + j), ai = Load(w1i + j);
+    V br = ar, bi = ai;
+    Mul(br, bi, ar, ai);
+    V z1r = Load(re + m + j), z1i = Load(im + m + j);
+    V z2r = Load(re + 2 * m + j), z2i = Load(im + 2 * m + j);
+    MulConj(z1r, z1i, ar, ai);
+    MulConj(z2r, z2i, br, bi);
+    const V x0r = Load(re + j), x0i = Load(im + j);
+    const V tr = _mm256_add_pd(z1r, z2r), ti = _mm256_add_pd(z1i, z2i);
+    const V dr = _mm256_sub_pd(z1r, z2r), di = _mm256_sub_pd(z1i, z2i);
+    const V sr = _mm256_fnmadd_pd(half, tr, x0r), si = _mm256_fnmadd_pd(half, ti, x0i);
+    const V ur = _mm256_mul_pd(c, di), ui = _mm256_mul_pd(c, dr);  // i c (z1 - z2) = -ur + i ui
+    Store(re + j, _mm256_add_pd(x0r, tr));
+    Store(im + j, _mm256_add_pd(x0i, ti));
+    Store(re + m + j, _mm256_sub_pd(sr, ur));
+    Store(im + m + j, _mm256_add_pd(si, ui));
+    Store(re + 2 * m + j, _mm256_add_pd(sr, ur));
+    Store(im + 2 * m + j, _mm256_sub_pd(si, ui));
+  }
+  if (j < count)
+    Avx2LoopKernels().inverse3(re + j, im + j, m, count - j, w1r + j, w1i + j, w2r + j, w2i + j);
+}
+
 // The radix-5 passes of a length 5m (see transform_kernels.inc) with only W^j loaded: W^2j, W^3j
 // and W^4j are its products, which saves six of the pass's eighteen streams of loads.
 constexpr double kC1 = 0.30901699437494742410229341718281906;   // cos(2 pi / 5)
@@ -557,6 +617,8 @@ const TransformKernels& Avx2Kernels() {
     k.inverse = Inverse;
     k.cycle = Cycle;
     k.carry = Carry;
+    k.forward3 = Forward3;
+    k.inverse3 = Inverse3;
     k.forward5 = Forward5;
     k.inverse5 = Inverse5;
     return k;
