@@ -33,8 +33,9 @@ inline double HalfDown(double v) { return ((0.5 * v - 0.25) + kMagic) - kMagic; 
 
 void TransformModulus::SetUpCyclic(const double* digits) {
   const size_t L = length_, n = L / 2;
-  // 2^(bL) mod p = 2^(bL mod 61): when that is 1, p divides 2^(bL) - 1 and the check is blind
-  // to the one error the reduction itself can make, so such a modulus keeps the long q N.
+  // 2^(bL) mod p = 2^(bL mod 61): were that 1, p would divide 2^(bL) - 1 and the check would not
+  // tell t from t + 2^(bL) - 1, so such a modulus keeps the long q N. With digits below 61 bits
+  // and lengths 2^k, 3 2^k and 5 2^k, 61 divides neither factor: it does not happen today.
   const unsigned e = unsigned((uint64_t(bits_) * L) % 61);
   cyclic_allowed_ = e != 0;
   cyclic_ = cyclic_allowed_;
@@ -108,23 +109,27 @@ bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformRe
   // Halving mod 2^(bL) - 1 rotates the bits right by one: digit j keeps the upper bits of its
   // own and takes the lowest bit of digit j + 1 (of digit 0 for the top) as its top bit.
   const double half = double(int64_t(1) << (bits_ - 1));
-  for (size_t j = 0; j < L; ++j) {
-    const double next = hi_[j + 1 < L ? j + 1 : 0];
-    lo_[j] = HalfDown(hi_[j]) + (next - 2 * HalfDown(next)) * half;
-  }
+  const double* s = hi_.data();
+  double* t = lo_.data();
+  for (size_t j = 0; j + 1 < L; ++j) t[j] = HalfDown(s[j]) + (s[j + 1] - 2 * HalfDown(s[j + 1])) * half;
+  t[L - 1] = HalfDown(s[L - 1]) + (s[0] - 2 * HalfDown(s[0])) * half;
   NormalizeWrapped(lo_.data(), 1);
   // |t| < N is far below (2^(bL) - 1) / 2, so the balanced digits stand for t itself. Check
   // t R = x y scale + q N mod p with x and y from the inputs' own digits.
-  const uint64_t x = Residue(a.data()), y = b ? Residue(b->data()) : x;
-  const uint64_t right = Fold((unsigned __int128)MulMod(MulMod(x, y), uint64_t(scale)) +
-                              MulMod(Residue(q_.data()), n_mod_p_));
-  return MulMod(Residue(lo_.data()), r_mod_p_) == right;
+  uint64_t rx = 0, ry = 0, rq = 0, rt = 0;
+  if (!Residue(a.data(), rx) || (b && !Residue(b->data(), ry)) || !Residue(q_.data(), rq) ||
+      !Residue(lo_.data(), rt))
+    return false;
+  if (!b) ry = rx;
+  const uint64_t right =
+      Fold((unsigned __int128)MulMod(MulMod(rx, ry), uint64_t(scale)) + MulMod(rq, n_mod_p_));
+  return MulMod(rt, r_mod_p_) == right;
 }
 
-uint64_t TransformModulus::Residue(const double* digits) const {
+bool TransformModulus::Residue(const double* digits, uint64_t& residue) const {
   // 2^(61 b) = 1 mod p, so digit j weighs 2^(b (j mod 61) mod 61): sum the digits of each class
-  // j mod 61 first (exact in doubles: digits stay far below 2^30 and L below 2^23), four rows
-  // of 61 at a time.
+  // j mod 61 first, four rows of 61 at a time. Exact in doubles while the sums stay below 2^53
+  // (digits of products stay far below 2^30 and L below 2^23); larger ones fail the check.
   const size_t L = length_;
   double sums[61] = {};
   size_t j = 0;
@@ -136,10 +141,12 @@ uint64_t TransformModulus::Residue(const double* digits) const {
   for (size_t r = 0; j + r < L; ++r) sums[r] += digits[j + r];
   unsigned __int128 total = 0;  // 61 terms below p
   for (size_t r = 0; r < 61; ++r) {
+    if (!(__builtin_fabs(sums[r]) < 0x1p53)) return false;
     const unsigned shift = unsigned((uint64_t(bits_) * r) % 61);
     total += Fold((unsigned __int128)FromSigned(int64_t(sums[r])) << shift);
   }
-  return Fold(total);
+  residue = Fold(total);
+  return true;
 }
 
 }  // namespace mpug

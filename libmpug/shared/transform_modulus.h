@@ -54,7 +54,7 @@ class TransformModulus {
   // Shares every transform with a team (null: this thread alone). The team must outlive its use.
   void SetTeam(TransformTeam* team) { team_ = team; }
   // True: q N by the half-length cyclic product with the residue check (the default, except
-  // where 2^61 - 1 divides 2^(bL) - 1 and the check could not tell t from t + 2^(bL) - 1).
+  // where 2^61 - 1 would divide 2^(bL) - 1, which no length and digit size chosen here gives).
   // False: q N by the long transform, checked by y + q N = t 2^(bL) + t repeating its halves.
   // Benchmarks compare the two on one modulus.
   bool CyclicReduction() const { return cyclic_; }
@@ -94,7 +94,8 @@ class TransformModulus {
   // d += q N mod 2^(bL) - 1 (q from q_), coefficient by coefficient, through the transform of
   // length L / 2; returns the largest rounding distance.
   double AddCyclicTimesN(double* d);
-  uint64_t Residue(const double* digits) const;  // the value of L digits mod 2^61 - 1
+  // The value of L digits mod 2^61 - 1; false when digits too large make it inexact.
+  bool Residue(const double* digits, uint64_t& residue) const;
   // The rest of a product once lo_ + i hi_ hold the long one's halves (worst: its rounding
   // distance): the reduction, its checks and the redo.
   void Reduce(TransformResidue& out, double worst, const TransformResidue& a,
