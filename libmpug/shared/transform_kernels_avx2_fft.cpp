@@ -347,8 +347,8 @@ void InverseUpper(double* re, double* im, size_t n, const double* tw_re, const d
 void Forward(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
   if (n < 16) return ForwardSmall(re, im, n, tw_re, tw_im);
   if (n > kBlock) {
-    ForwardPass4(re, im, n / 4, tw_re, tw_im);
-    for (size_t s = 0; s < n; s += n / 4) Forward(re + s, im + s, n / 4, tw_re, tw_im);
+    ForwardPass2(re, im, n / 2, tw_re, tw_im);
+    for (size_t s = 0; s < n; s += n / 2) Forward(re + s, im + s, n / 2, tw_re, tw_im);
     return;
   }
   ForwardUpper(re, im, n, tw_re, tw_im);
@@ -358,8 +358,8 @@ void Forward(double* re, double* im, size_t n, const double* tw_re, const double
 void Inverse(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
   if (n < 16) return InverseSmall(re, im, n, tw_re, tw_im);
   if (n > kBlock) {
-    for (size_t s = 0; s < n; s += n / 4) Inverse(re + s, im + s, n / 4, tw_re, tw_im);
-    InversePass4(re, im, n / 4, tw_re, tw_im);
+    for (size_t s = 0; s < n; s += n / 2) Inverse(re + s, im + s, n / 2, tw_re, tw_im);
+    InversePass2(re, im, n / 2, tw_re, tw_im);
     return;
   }
   InverseLeaves(re, im, n, tw_re, tw_im);
@@ -383,11 +383,11 @@ void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* 
     return InverseSmall(re, im, n, tw_re, tw_im);
   }
   if (n > kBlock) {
-    ForwardPass4(re, im, n / 4, tw_re, tw_im);
-    for (size_t s = 0; s < n; s += n / 4)
-      Cycle(re + s, im + s, n / 4, tw_re, tw_im, b_re ? b_re + s : nullptr,
+    ForwardPass2(re, im, n / 2, tw_re, tw_im);
+    for (size_t s = 0; s < n; s += n / 2)
+      Cycle(re + s, im + s, n / 2, tw_re, tw_im, b_re ? b_re + s : nullptr,
             b_im ? b_im + s : nullptr, scale);
-    InversePass4(re, im, n / 4, tw_re, tw_im);
+    InversePass2(re, im, n / 2, tw_re, tw_im);
     return;
   }
   ForwardUpper(re, im, n, tw_re, tw_im);
