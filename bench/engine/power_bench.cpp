@@ -85,8 +85,8 @@ void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
 
 BENCHMARK(BM_PowerOfTwoVersusPowm)
     ->ArgName("digits")
-    ->Arg(1000)->Arg(2000)->Arg(2500)->Arg(3000)->Arg(4000)->Arg(5000)->Arg(7000)->Arg(10000)
-    ->Arg(20000)->Arg(50000)->Arg(100000)
+    ->Arg(1000)->Arg(1250)->Arg(1350)->Arg(1400)->Arg(1500)->Arg(2000)->Arg(2500)->Arg(3000)
+    ->Arg(4000)->Arg(5000)->Arg(7000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

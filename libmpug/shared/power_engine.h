@@ -14,8 +14,9 @@ namespace mpug {
 enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
-// From here up the transform beats GMP's arithmetic (about 2,600 digits).
-inline constexpr size_t kTransformMinBits = 8600;
+// From here up the transform beats GMP's arithmetic (about 1,400 digits; the strong Lucas chain
+// gains from it there as well).
+inline constexpr size_t kTransformMinBits = 4650;
 // Up to here (about 1.2 million digits) the transform's arrays stay below 50 MB; above, where
 // a test takes hours anyway, GMP's form keeps the memory small (a 78,000,000-digit number would
 // need several GB of transform).

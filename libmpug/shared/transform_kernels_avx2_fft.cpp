@@ -14,8 +14,9 @@ namespace {
 using V = __m256d;
 
 // Up to this length (complex values: 16 KB of data, and the twiddles of the same size) a
-// transform runs pass after pass over the whole block; above, one radix-4 pass splits it into
-// four quarters that are finished one by one.
+// transform runs pass after pass over the whole block; above, one radix-2 pass splits it into
+// halves that are finished one by one (a radix-4 pass there would put its four streams, a
+// multiple of 4 KB apart, in one first-level cache set).
 constexpr size_t kBlock = 1024;
 
 inline V Load(const double* p) { return _mm256_loadu_pd(p); }
