@@ -24,11 +24,6 @@ uint64_t FromSigned(int64_t v) {
   return v < 0 ? (kP - 1 - m) : m;
 }
 
-// Adding and taking away 1.5 * 2^52 rounds to the nearest integer for values below 2^51.
-constexpr double kMagic = 6755399441055744.0;
-
-inline double HalfDown(double v) { return ((0.5 * v - 0.25) + kMagic) - kMagic; }  // floor(v / 2)
-
 }  // namespace
 
 void TransformModulus::SetUpCyclic(const double* digits) {
@@ -78,7 +73,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
     for (int s = 0; s < 3; ++s) self_[p][s] = spectra[2 * size_t(s) * n + p];  // real there
 }
 
-double TransformModulus::AddCyclicTimesN(double* d) {
+double TransformModulus::CyclicTimesN() {
   const size_t n = length_ / 2;
   double* re = re_.data();
   double* im = im_.data();
@@ -97,22 +92,13 @@ double TransformModulus::AddCyclicTimesN(double* d) {
     im[p] = e * f[1] + o * f[0];
   }
   Inverse(re, im, n);
-  return k_.cyclic_unpack(re, im, d, n);
+  // 2 t = y + q N mod 2^(bL) - 1, y there being the fold lo_ + hi_ of its halves: t into lo_.
+  return k_.cyclic_unpack(re, im, lo_.data(), hi_.data(), lo_.data(), n, bits_);
 }
 
 bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformResidue* b,
                                     double scale, double& worst) {
-  const size_t L = length_;
-  // hi_ = y mod 2^(bL) - 1 (the fold of its halves), plus q N mod 2^(bL) - 1: 2 t there.
-  for (size_t j = 0; j < L; ++j) hi_[j] += lo_[j];
-  worst = std::max(worst, AddCyclicTimesN(hi_.data()));
-  // Halving mod 2^(bL) - 1 rotates the bits right by one: digit j keeps the upper bits of its
-  // own and takes the lowest bit of digit j + 1 (of digit 0 for the top) as its top bit.
-  const double half = double(int64_t(1) << (bits_ - 1));
-  const double* s = hi_.data();
-  double* t = lo_.data();
-  for (size_t j = 0; j + 1 < L; ++j) t[j] = HalfDown(s[j]) + (s[j + 1] - 2 * HalfDown(s[j + 1])) * half;
-  t[L - 1] = HalfDown(s[L - 1]) + (s[0] - 2 * HalfDown(s[0])) * half;
+  worst = std::max(worst, CyclicTimesN());
   NormalizeWrapped(lo_.data(), 1);
   // |t| < N is far below (2^(bL) - 1) / 2, so the balanced digits stand for t itself. Check
   // t R = x y scale + q N mod p with x and y from the inputs' own digits.
@@ -130,15 +116,8 @@ bool TransformModulus::Residue(const double* digits, uint64_t& residue) const {
   // 2^(61 b) = 1 mod p, so digit j weighs 2^(b (j mod 61) mod 61): sum the digits of each class
   // j mod 61 first, four rows of 61 at a time. Exact in doubles while the sums stay below 2^53
   // (digits of products stay far below 2^30 and L below 2^23); larger ones fail the check.
-  const size_t L = length_;
   double sums[61] = {};
-  size_t j = 0;
-  for (; j + 4 * 61 <= L; j += 4 * 61)
-    for (size_t r = 0; r < 61; ++r)
-      sums[r] += (digits[j + r] + digits[j + 61 + r]) + (digits[j + 122 + r] + digits[j + 183 + r]);
-  for (; j + 61 <= L; j += 61)
-    for (size_t r = 0; r < 61; ++r) sums[r] += digits[j + r];
-  for (size_t r = 0; j + r < L; ++r) sums[r] += digits[j + r];
+  k_.residue_sums(digits, length_, sums);
   unsigned __int128 total = 0;  // 61 terms below p
   for (size_t r = 0; r < 61; ++r) {
     if (!(__builtin_fabs(sums[r]) < 0x1p53)) return false;

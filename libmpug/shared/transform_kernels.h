@@ -56,9 +56,14 @@ struct TransformKernels {
   // the result's two halves for the inverse.
   void (*cyclic_pairs)(double* re, double* im, size_t a, size_t b, size_t count, const double* w,
                        size_t s);
-  // d_2j += re_j and d_2j+1 += im_j, each rounded to the nearest integer, for j < n. Returns
-  // the largest distance to that integer.
-  double (*cyclic_unpack)(const double* re, const double* im, double* d, size_t n);
+  // The end of the cyclic reduction, for L = 2 n digits of b bits: s = lo + hi + the product
+  // (re_j at 2j, im_j at 2j + 1, each rounded to the nearest integer) into hi, then
+  // t = s / 2 mod 2^(bL) - 1 (s even there) into t, which may be lo; t's digits are not yet
+  // balanced. Returns the largest distance of the product to its integers.
+  double (*cyclic_unpack)(const double* re, const double* im, const double* lo, double* hi,
+                          double* t, size_t n, int b);
+  // sums_r += the sum of d_j over j = r mod 61, for r < 61 (2^61 - 1 residues: 2^(61 b) = 1).
+  void (*residue_sums)(const double* d, size_t n, double* sums);
   // forward, then z_j = z_j b_j (or scale z_j^2 when b is null), then inverse, in one walk that
   // finishes each part of the array while it is in cache. Null in the builds without it: then
   // the three steps run one after another.

@@ -91,9 +91,9 @@ class TransformModulus {
                     double& worst);
   // The cyclic product's set-up from N's digits: the spectra of N's even and odd digits.
   void SetUpCyclic(const double* digits);
-  // d += q N mod 2^(bL) - 1 (q from q_), coefficient by coefficient, through the transform of
-  // length L / 2; returns the largest rounding distance.
-  double AddCyclicTimesN(double* d);
+  // lo_ = (y + q N) / 2 mod 2^(bL) - 1 with y = lo_ + 2^(bL) hi_ and q from q_, digits not yet
+  // balanced; q N through the transform of length L / 2. Returns its largest rounding distance.
+  double CyclicTimesN();
   // The value of L digits mod 2^61 - 1; false when digits too large make it inexact.
   bool Residue(const double* digits, uint64_t& residue) const;
   // The rest of a product once lo_ + i hi_ hold the long one's halves (worst: its rounding
