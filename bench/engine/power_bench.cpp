@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "shared/lucas_chain.h"
 #include "shared/mont52.h"
 #include "shared/processor_set.h"
 #include "shared/power_engine.h"
@@ -151,6 +152,46 @@ void BM_CyclicVersusLongReduction(benchmark::State& state) {
 }
 BENCHMARK(BM_CyclicVersusLongReduction)
     ->ArgName("digits")->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The strong Lucas chain (over a d of the exponent's length, s = 1) in GMP's form and in the
+// transform's, against mpz_powm(2, e, m) and the transform's 2^e mod m on the same modulus, one
+// thread: per exponent bit, and the chain's cost in base-2 steps.
+void BM_LucasChainVersusPowm(benchmark::State& state) {
+  const long digits = state.range(0);
+  const unsigned long bits = digits >= 10000 ? 600 : 2000;
+  Operands o(digits, bits);
+  mpz_setbit(o.e, 0);  // d is odd
+  double powm = 0, square = 0, lucas[2] = {0, 0};
+  bool verdict[2] = {false, false};
+  for (auto _ : state) {
+    double t = ThreadCpuSeconds();
+    mpz_powm(o.r, o.two, o.e, o.m);
+    powm += ThreadCpuSeconds() - t;
+    mpug::PowerRun run;
+    run.method = mpug::PowerMethod::kTransform;
+    t = ThreadCpuSeconds();
+    mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
+    square += ThreadCpuSeconds() - t;
+    for (int k = 0; k < 2; ++k) {
+      run.method = k ? mpug::PowerMethod::kTransform : mpug::PowerMethod::kGmp;
+      t = ThreadCpuSeconds();
+      verdict[k] = mpug::StrongLucasChain(o.m, 2, o.e, 1, nullptr, run);
+      lucas[k] += ThreadCpuSeconds() - t;
+    }
+    if (verdict[0] != verdict[1]) state.SkipWithError("the two chains' verdicts differ");
+    state.SetIterationTime(lucas[1]);
+  }
+  const double per = 1e6 / double(state.iterations()) / double(bits);
+  state.counters["powm_us_per_bit"] = powm * per;
+  state.counters["gmp_lucas_us_per_bit"] = lucas[0] * per;
+  state.counters["transform_lucas_us_per_bit"] = lucas[1] * per;
+  state.counters["transform_lucas_vs_gmp_lucas"] = lucas[1] / lucas[0];
+  state.counters["transform_lucas_vs_powm"] = lucas[1] / powm;
+  state.counters["transform_lucas_in_base2_steps"] = lucas[1] / square;
+}
+BENCHMARK(BM_LucasChainVersusPowm)->ArgName("digits")->Arg(500)->Arg(1000)->Arg(1500)->Arg(2000)
+    ->Arg(2500)->Arg(3000)->Arg(5000)->Arg(7000)->Arg(20000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
