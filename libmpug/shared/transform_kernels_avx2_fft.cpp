@@ -563,7 +563,7 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
   const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
   const double nudge = 0.5 * inv, magic = 6755399441055744.0;
   const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
-  const V vmagic = _mm256_set1_pd(magic), vhalf = _mm256_set1_pd(0.5);
+  const V vhalf = _mm256_set1_pd(0.5);
   const V sign = _mm256_set1_pd(-0.0);
   V carry[3] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
   V worst = _mm256_setzero_pd();
@@ -571,7 +571,10 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
   for (; j + 4 <= n; j += 4) {
     V x = Load(d + j);
     for (int r = 0; r < 3; ++r) {
-      const V q = _mm256_sub_pd(_mm256_add_pd(_mm256_fmadd_pd(x, vinv, vnudge), vmagic), vmagic);
+      // x 2^-b + 2^-(b+1) is never halfway between two integers: rounding to the nearest is the
+      // same as the loops' adding and taking away 1.5 * 2^52
+      const V q = _mm256_round_pd(_mm256_fmadd_pd(x, vinv, vnudge),
+                                  _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
       x = _mm256_fnmadd_pd(q, vbase, x);
       // [previous lane 3, q0, q1, q2]
       const V t = _mm256_permute2f128_pd(carry[r], q, 0x21);
