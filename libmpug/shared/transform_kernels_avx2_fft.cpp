@@ -513,8 +513,7 @@ inline void FivePowers(V (&wr)[4], V (&wi)[4], const double* w1r, const double* 
   Mul(wr[3], wi[3], wr[1], wi[1]);
 }
 
-void Forward5(double* re, double* im, size_t m, const double* w) {
-  if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
+void Forward5Direct(double* re, double* im, size_t m, const double* w) {
   for (size_t j = 0; j < m; j += 4) {
     Five x;
     for (int s = 0; s < 5; ++s) {
@@ -534,8 +533,7 @@ void Forward5(double* re, double* im, size_t m, const double* w) {
   }
 }
 
-void Inverse5(double* re, double* im, size_t m, const double* w) {
-  if (m % 4) return Avx2LoopKernels().inverse5(re, im, m, w);
+void Inverse5Direct(double* re, double* im, size_t m, const double* w) {
   for (size_t j = 0; j < m; j += 4) {
     V wr[4], wi[4];
     FivePowers(wr, wi, w + j, w + m + j);
@@ -553,6 +551,45 @@ void Inverse5(double* re, double* im, size_t m, const double* w) {
       Store(im + s * m + j, x.i[s]);
     }
   }
+}
+
+// From a stride of 4 KB up, the ten streams of a radix-5 pass (and W^j's two) all fall in one
+// first-level cache set, more than it holds: the pass then runs on a copy of a few columns at a
+// time (32 columns: each cache line is read and written whole, and the copy stays in cache).
+constexpr size_t kChunk = 32;
+
+template <void (*Pass)(double*, double*, size_t, const double*)>
+void Chunked5(double* re, double* im, size_t m, const double* w) {
+  if (m % 4) return;
+  if (m < 512) return Pass(re, im, m, w);
+  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
+  for (size_t j = 0; j < m; j += kChunk) {
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(cr + s * kChunk + k, Load(re + s * m + j + k));
+        Store(ci + s * kChunk + k, Load(im + s * m + j + k));
+      }
+    for (size_t k = 0; k < kChunk; k += 4) {
+      Store(cw + k, Load(w + j + k));
+      Store(cw + kChunk + k, Load(w + m + j + k));
+    }
+    Pass(cr, ci, kChunk, cw);
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(re + s * m + j + k, Load(cr + s * kChunk + k));
+        Store(im + s * m + j + k, Load(ci + s * kChunk + k));
+      }
+  }
+}
+
+void Forward5(double* re, double* im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
+  Chunked5<Forward5Direct>(re, im, m, w);
+}
+
+void Inverse5(double* re, double* im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().inverse5(re, im, m, w);
+  Chunked5<Inverse5Direct>(re, im, m, w);
 }
 
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
