@@ -69,6 +69,12 @@ struct TransformKernels {
   // the three steps run one after another.
   void (*cycle)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
                 const double* b_re, const double* b_im, double scale);
+  // For a length 5m, pack then forward5, and inverse5 then unpack (re, im then unspecified), each
+  // in one sweep. Null in the builds without them.
+  void (*pack_forward5)(double* re, double* im, const double* lo, const double* hi,
+                        const double* w_re, const double* w_im, size_t m, const double* w);
+  double (*inverse5_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
+                            const double* w_im, size_t m, const double* w);
 };
 
 const TransformKernels& PortableKernels();

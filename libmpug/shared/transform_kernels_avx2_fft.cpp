@@ -582,6 +582,87 @@ void Chunked5(double* re, double* im, size_t m, const double* w) {
   }
 }
 
+// The weights of pack (z_j = (lo_j + i hi_j) w_j) taken on the way into the copy, then the
+// forward radix-5 pass: one sweep instead of two.
+void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+                  const double* w_im, size_t m, const double* w) {
+  if (m % kChunk) {
+    Avx2LoopKernels().pack(re, im, lo, hi, w_re, w_im, 5 * m);
+    return Avx2LoopKernels().forward5(re, im, m, w);
+  }
+  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
+  for (size_t j = 0; j < m; j += kChunk) {
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        const size_t at = s * m + j + k;
+        const V l = Load(lo + at), wr = Load(w_re + at), wi = Load(w_im + at);
+        V zr = _mm256_mul_pd(l, wr), zi = _mm256_mul_pd(l, wi);
+        if (hi) {
+          const V h = Load(hi + at);
+          zr = _mm256_fnmadd_pd(h, wi, zr);
+          zi = _mm256_fmadd_pd(h, wr, zi);
+        }
+        Store(cr + s * kChunk + k, zr);
+        Store(ci + s * kChunk + k, zi);
+      }
+    for (size_t k = 0; k < kChunk; k += 4) {
+      Store(cw + k, Load(w + j + k));
+      Store(cw + kChunk + k, Load(w + m + j + k));
+    }
+    Forward5Direct(cr, ci, kChunk, cw);
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(re + s * m + j + k, Load(cr + s * kChunk + k));
+        Store(im + s * m + j + k, Load(ci + s * kChunk + k));
+      }
+  }
+}
+
+// The inverse radix-5 pass on a copy, then unpack's weights and rounding on the way out: lo, hi
+// receive the rounded z_j w_j (re, im are left as they were). Returns the largest distance to
+// an integer, as unpack.
+double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
+                      const double* w_im, size_t m, const double* w) {
+  if (m % kChunk) {
+    Avx2LoopKernels().inverse5(re, im, m, w);
+    return Avx2LoopKernels().unpack(re, im, lo, hi, w_re, w_im, 5 * m);
+  }
+  const V sign = _mm256_set1_pd(-0.0);
+  V worst = _mm256_setzero_pd();
+  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
+  for (size_t j = 0; j < m; j += kChunk) {
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(cr + s * kChunk + k, Load(re + s * m + j + k));
+        Store(ci + s * kChunk + k, Load(im + s * m + j + k));
+      }
+    for (size_t k = 0; k < kChunk; k += 4) {
+      Store(cw + k, Load(w + j + k));
+      Store(cw + kChunk + k, Load(w + m + j + k));
+    }
+    Inverse5Direct(cr, ci, kChunk, cw);
+    for (size_t s = 0; s < 5; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        const size_t at = s * m + j + k;
+        const V zr = Load(cr + s * kChunk + k), zi = Load(ci + s * kChunk + k);
+        const V wr = Load(w_re + at), wi = Load(w_im + at);
+        const V a = _mm256_fmsub_pd(zr, wr, _mm256_mul_pd(zi, wi));
+        const V b = _mm256_fmadd_pd(zr, wi, _mm256_mul_pd(zi, wr));
+        const V ra = _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        const V rb = _mm256_round_pd(b, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(a, ra)));
+        worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(b, rb)));
+        Store(lo + at, ra);
+        Store(hi + at, rb);
+      }
+  }
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, worst);
+  double most = lanes[0];
+  for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
+  return most;
+}
+
 void Forward5(double* re, double* im, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
   Chunked5<Forward5Direct>(re, im, m, w);
@@ -662,6 +743,8 @@ const TransformKernels& Avx2Kernels() {
     k.inverse3 = Inverse3;
     k.forward5 = Forward5;
     k.inverse5 = Inverse5;
+    k.pack_forward5 = PackForward5;
+    k.inverse5_unpack = Inverse5Unpack;
     return k;
   }();
   return kernels;

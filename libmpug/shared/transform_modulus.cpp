@@ -349,19 +349,36 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   k_.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
-void TransformModulus::Cycle(double* re, double* im, size_t n, const double* b_re,
-                             const double* b_im, double scale) const {
+double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
+                               const double* b_re, const double* b_im, double scale, double* lo,
+                               double* hi) {
+  const bool longer = n == length_;
+  const double* w_re = (longer ? wl_re_ : ws_re_).data();
+  const double* w_im = (longer ? wl_im_ : ws_im_).data();
+  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
+  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
+  double* re = re_.data();
+  double* im = im_.data();
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
   const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
-  if (parts == 5) k_.forward5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
-  const double* w3 = parts == 3 ? (n == length_ ? r3_long_ : r3_short_).data() : nullptr;
+  const double* w5 = parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
+  const double* w3 = parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  const bool fused5 = parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
+  if (fused5) {
+    k_.pack_forward5(re, im, a, a_hi, w_re, w_im, m, w5);
+  } else {
+    k_.pack(re, im, a, a_hi, w_re, w_im, n);
+    if (parts == 5) k_.forward5(re, im, m, w5);
+  }
   if (parts == 3) k_.forward3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
   for (size_t t = 0; t < parts; ++t)
     k_.cycle(re + t * m, im + t * m, m, tr, ti, b_re ? b_re + t * m : nullptr,
              b_im ? b_im + t * m : nullptr, scale);
-  if (parts == 5) k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+  if (fused5) return k_.inverse5_unpack(re, im, lo, hi, wi_re, wi_im, m, w5);
+  if (parts == 5) k_.inverse5(re, im, m, w5);
   if (parts == 3) k_.inverse3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
+  return k_.unpack(re, im, lo, hi, wi_re, wi_im, n);
 }
 
 void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
@@ -399,7 +416,6 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
   const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
   if (team_ && TeamWidth(n) > 1)
     return ConvolveTeam(n, a, a_hi, b, b_hi, pre_re, pre_im, scale, lo, hi);
-  k_.pack(re_.data(), im_.data(), a, a_hi, w_re, w_im, n);
   if (k_.cycle) {
     if (b) {
       k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);
@@ -407,9 +423,9 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
       pre_re = re2_.data();
       pre_im = im2_.data();
     }
-    Cycle(re_.data(), im_.data(), n, pre_re, pre_im, scale);
-    return k_.unpack(re_.data(), im_.data(), lo, hi, wi_re, wi_im, n);
+    return Cycle(n, a, a_hi, pre_re, pre_im, scale, lo, hi);
   }
+  k_.pack(re_.data(), im_.data(), a, a_hi, w_re, w_im, n);
   Forward(re_.data(), im_.data(), n);
   if (b) {
     k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);

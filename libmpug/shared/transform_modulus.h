@@ -121,9 +121,10 @@ class TransformModulus {
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
-  // Forward, times b (or scale z^2 when b is null), inverse, through the kernels' cycle.
-  void Cycle(double* re, double* im, size_t n, const double* b_re, const double* b_im,
-             double scale) const;
+  // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
+  // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
+  double Cycle(size_t n, const double* a, const double* a_hi, const double* b_re,
+               const double* b_im, double scale, double* lo, double* hi);
 
   const TransformKernels& k_;
   bool usable_ = false;

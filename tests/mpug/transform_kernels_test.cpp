@@ -1,6 +1,7 @@
 // The hand-written avx2 transforms against the portable loops at every length shape the transform
 // uses (2^k, 3 2^k, 5 2^k up to 2^17): the same outputs to rounding, n times the input after a
-// round trip, and the fused cycle equal to its three steps.
+// round trip, and the fused steps (cycle; pack with the radix-5 pass; that pass with unpack) equal
+// to the steps they join.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +134,55 @@ TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
       portable_.inverse(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
       EXPECT_LT(Distance(fused, steps), 1e-13) << (square ? "square" : "product") << ", length " << n;
     }
+  }
+}
+
+// pack_forward5 = pack, forward5 and inverse5_unpack = inverse5, unpack: the same values, and the
+// same integers with the same worst distance from them.
+TEST_F(Avx2Transform, RadixFivePassesWithPackAndUnpackEqualTheSteps) {
+  ASSERT_NE(fast_.pack_forward5, nullptr);
+  std::mt19937_64 rng(41);
+  for (size_t m = 4; m <= 4096; m *= 2) {
+    const size_t n = 5 * m;
+    const Tables t(n);
+    const Signal digits(n, rng), weights(n, rng);
+    for (bool with_hi : {false, true}) {
+      Signal fused(n, rng), steps(n, rng);
+      const double* hi = with_hi ? digits.im.data() : nullptr;
+      fast_.pack_forward5(fused.re.data(), fused.im.data(), digits.re.data(), hi,
+                          weights.re.data(), weights.im.data(), m, t.w.data());
+      portable_.pack(steps.re.data(), steps.im.data(), digits.re.data(), hi, weights.re.data(),
+                     weights.im.data(), n);
+      portable_.forward5(steps.re.data(), steps.im.data(), m, t.w.data());
+      EXPECT_LT(Distance(fused, steps), 1e-14) << "pack, length " << n;
+    }
+    // Values near integers (one 0.375 away from its integer), as the inverse gives them.
+    Signal z(n, rng), want(n, rng), got(n, rng);
+    std::uniform_int_distribution<int> d(-1000000, 1000000);
+    for (size_t j = 0; j < n; ++j) {
+      want.re[j] = d(rng) + 1e-3 * (j % 7);
+      want.im[j] = d(rng) - 1e-3 * (j % 5);
+    }
+    want.re[n / 2] = 0.375;
+    const std::vector<double> ones(n, 1.0), zeros(n, 0.0);
+    z = want;
+    portable_.forward5(z.re.data(), z.im.data(), m, t.w.data());
+    for (size_t j = 0; j < n; ++j) {
+      z.re[j] /= 5;
+      z.im[j] /= 5;
+    }
+    Signal copy = z;
+    const double fast_worst = fast_.inverse5_unpack(z.re.data(), z.im.data(), got.re.data(),
+                                                    got.im.data(), ones.data(), zeros.data(), m,
+                                                    t.w.data());
+    portable_.inverse5(copy.re.data(), copy.im.data(), m, t.w.data());
+    Signal steps(n, rng);
+    const double slow_worst = portable_.unpack(copy.re.data(), copy.im.data(), steps.re.data(),
+                                               steps.im.data(), ones.data(), zeros.data(), n);
+    EXPECT_EQ(got.re, steps.re) << "unpack, length " << n;
+    EXPECT_EQ(got.im, steps.im) << "unpack, length " << n;
+    EXPECT_NEAR(fast_worst, slow_worst, 1e-9) << "unpack, length " << n;
+    EXPECT_NEAR(fast_worst, 0.375, 1e-9) << "unpack, length " << n;
   }
 }
 
