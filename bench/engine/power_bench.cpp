@@ -121,7 +121,7 @@ BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)->Arg(1
 // bursts of squarings with each in turn; the counters take the fastest burst of each.
 void BM_CyclicVersusLongReduction(benchmark::State& state) {
   const long digits = state.range(0);
-  const int squarings = digits >= 50000 ? 20 : 60;
+  const int squarings = digits >= 50000 ? 20 : digits >= 5000 ? 60 : 400;
   Operands o(digits, 300);
   mpz_t other;
   mpz_init(other);
@@ -151,7 +151,7 @@ void BM_CyclicVersusLongReduction(benchmark::State& state) {
   mpz_clear(other);
 }
 BENCHMARK(BM_CyclicVersusLongReduction)
-    ->ArgName("digits")->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
+    ->ArgName("digits")->Arg(1500)->Arg(2000)->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The strong Lucas chain (over a d of the exponent's length, s = 1) in GMP's form and in the

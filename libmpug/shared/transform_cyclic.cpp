@@ -18,11 +18,6 @@ uint64_t Fold(unsigned __int128 v) {
 
 uint64_t MulMod(uint64_t a, uint64_t b) { return Fold((unsigned __int128)a * b); }
 
-// v mod p for any v of int64_t.
-uint64_t FromSigned(int64_t v) {
-  const uint64_t m = uint64_t(v < 0 ? -(v + 1) : v) % kP;  // |v| - 1 for negative v
-  return v < 0 ? (kP - 1 - m) : m;
-}
 
 }  // namespace
 
@@ -35,6 +30,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
   cyclic_allowed_ = e != 0;
   cyclic_ = cyclic_allowed_;
   r_mod_p_ = ((uint64_t(1) << e) + 1) % kP;
+  for (size_t r = 0; r < 61; ++r) shifts_[r] = (uint64_t(bits_) * r) % 61;
   n_mod_p_ = mpz_fdiv_ui(n_, kP);
 
   // The transform's output for frequency 3k + r (5k + r) sits in block r at rev(k): k pairs with
@@ -113,19 +109,8 @@ bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformRe
 }
 
 bool TransformModulus::Residue(const double* digits, uint64_t& residue) const {
-  // 2^(61 b) = 1 mod p, so digit j weighs 2^(b (j mod 61) mod 61): sum the digits of each class
-  // j mod 61 first, four rows of 61 at a time. Exact in doubles while the sums stay below 2^53
-  // (digits of products stay far below 2^30 and L below 2^23); larger ones fail the check.
-  double sums[61] = {};
-  k_.residue_sums(digits, length_, sums);
-  unsigned __int128 total = 0;  // 61 terms below p
-  for (size_t r = 0; r < 61; ++r) {
-    if (!(__builtin_fabs(sums[r]) < 0x1p53)) return false;
-    const unsigned shift = unsigned((uint64_t(bits_) * r) % 61);
-    total += Fold((unsigned __int128)FromSigned(int64_t(sums[r])) << shift);
-  }
-  residue = Fold(total);
-  return true;
+  residue = k_.residue(digits, length_, shifts_);
+  return residue < kP;
 }
 
 }  // namespace mpug

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace mpug {
 
@@ -62,8 +63,10 @@ struct TransformKernels {
   // balanced. Returns the largest distance of the product to its integers.
   double (*cyclic_unpack)(const double* re, const double* im, const double* lo, double* hi,
                           double* t, size_t n, int b);
-  // sums_r += the sum of d_j over j = r mod 61, for r < 61 (2^61 - 1 residues: 2^(61 b) = 1).
-  void (*residue_sums)(const double* d, size_t n, double* sums);
+  // The value of the n integer digits d_j 2^(b j) mod 2^61 - 1, given shifts_r = b r mod 61 for
+  // r < 61; all ones (no residue) when the digits are too large for it to be exact (sums of a
+  // digit class j mod 61 at 2^50 or more).
+  uint64_t (*residue)(const double* d, size_t n, const uint64_t* shifts);
   // forward, then z_j = z_j b_j (or scale z_j^2 when b is null), then inverse, in one walk that
   // finishes each part of the array while it is in cache. Null in the builds without it: then
   // the three steps run one after another.

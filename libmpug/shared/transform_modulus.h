@@ -154,6 +154,7 @@ class TransformModulus {
   size_t pairs_ = 0;
   double self_[2][3] = {};
   uint64_t n_mod_p_ = 0, r_mod_p_ = 0;  // N and R mod 2^61 - 1
+  uint64_t shifts_[61] = {};            // b r mod 61: digit j weighs 2^shifts_(j mod 61) mod it
   std::vector<double> n_digits_;       // N in balanced digits
   std::vector<double> sm_re_, sm_im_;  // SquareAndMultiply's second transform
   std::vector<double> re_, im_, re2_, im2_, lo_, hi_, r_, q_;

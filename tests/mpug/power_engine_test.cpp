@@ -202,6 +202,39 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
   gmp_randclear(rs);
 }
 
+// The residue kernel of every build against GMP, and its refusal of digits too large for it.
+TEST(TransformKernels, ResidueModuloTheMersennePrimeEqualsGmp) {
+  const unsigned long p = (1ul << 61) - 1;
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 12);
+  struct Case {
+    size_t n;
+    int bits;
+    double widest;  // digits in (-widest, widest)
+  } const cases[] = {{16, 20, 0x1p19}, {61, 13, 0x1p12}, {300, 17, 0x1p30}, {2000, 24, 0x1p30}};
+  for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
+    for (const Case& c : cases) {
+      uint64_t shifts[61];
+      for (size_t r = 0; r < 61; ++r) shifts[r] = (uint64_t(c.bits) * r) % 61;
+      std::vector<double> d(c.n);
+      Mpz value, t;
+      for (size_t j = c.n; j-- > 0;) {
+        d[j] = double(long(gmp_urandomm_ui(rs, 2 * (unsigned long)c.widest))) - c.widest;
+        mpz_mul_2exp(value.v, value.v, mp_bitcnt_t(c.bits));
+        mpz_set_d(t.v, d[j]);
+        mpz_add(value.v, value.v, t.v);
+      }
+      EXPECT_EQ(k->residue(d.data(), c.n, shifts), mpz_fdiv_ui(value.v, p)) << k->name << ", " << c.n;
+      for (double huge : {0x1p51, -0x1p52, 0x1p70}) {
+        std::vector<double> e = d;
+        e[c.n / 2] = huge;
+        EXPECT_EQ(k->residue(e.data(), c.n, shifts), ~uint64_t(0)) << k->name << ", " << huge;
+      }
+    }
+  gmp_randclear(rs);
+}
+
 TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
