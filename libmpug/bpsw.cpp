@@ -49,7 +49,7 @@ bool StrongProbablePrimeBase2(mpz_srcptr n, const std::atomic<bool>* stop) {
   return false;
 }
 
-bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop) {
+bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop, int threads) {
   const long dd = SelfridgeD(n);
   if (dd == 0) return false;
   const long q = (1 - dd) / 4;
@@ -61,7 +61,9 @@ bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop) {
   mpz_add_ui(d, n, 1);
   const mp_bitcnt_t s = mpz_scan1(d, 0);
   mpz_tdiv_q_2exp(d, d, s);
-  const bool pass = StrongLucasChain(n, q, d, s, stop);
+  PowerRun run;
+  run.threads = threads;
+  const bool pass = StrongLucasChain(n, q, d, s, stop, run);
   mpz_clear(d);
   return pass;
 }

@@ -164,7 +164,8 @@ struct TeamSearch {
         std::lock_guard<std::mutex> lock(mutex);
         pending.insert(j);
       }
-      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand, w.stop);
+      // The others wait for this test, so a second thread may share it.
+      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand, w.stop, 2);
       {
         std::lock_guard<std::mutex> lock(mutex);
         pending.erase(pending.find(j));
