@@ -92,29 +92,35 @@ BENCHMARK(BM_PowerOfTwoVersusPowm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// One number, every start-up processor (at most the engine's team) against one thread.
+// One number, every start-up processor against one thread, taking turns on the same modulus;
+// wall time, since the team's work is spread over threads.
 void BM_TransformTeamVersusOneThread(benchmark::State& state) {
   Operands o(state.range(0), 120);
   double one = 0, all = 0;
+  uint64_t redos = 0;
   for (auto _ : state) {
     for (int threads : {1, 0}) {
+      mpug::TransformStats stats;
       mpug::PowerRun run;
       run.method = mpug::PowerMethod::kTransform;
       run.threads = threads;
+      run.stats = &stats;
       const auto t0 = std::chrono::steady_clock::now();
       mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       (threads == 1 ? one : all) += s;
+      redos += stats.redos;
     }
     state.SetIterationTime(all);
   }
-  state.counters["team_size"] = double(std::min(mpug::StartupProcessorCount(), mpug::kMaxTeam));
+  state.counters["team_size"] = double(mpug::TeamSize(0));
   state.counters["one_thread_us_per_bit"] = one * 1e6 / double(state.iterations()) / 120;
   state.counters["team_us_per_bit"] = all * 1e6 / double(state.iterations()) / 120;
   state.counters["speedup"] = one / all;
+  state.counters["redos"] = double(redos);
 }
-BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)->Arg(100000)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(20000)->Arg(50000)
+    ->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The transform's two reductions of a product (q N by the long transform, or by the half-length
 // cyclic one with the residue check) taking turns on one modulus, one thread: per iteration,

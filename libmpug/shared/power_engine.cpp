@@ -57,8 +57,7 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   TransformModulus form(m, run.kernels ? *run.kernels : BestKernels(), 0, stop);
   if (form.Stopped()) return 1;
   if (!form.Usable()) return 2;
-  int threads = run.threads > 0 ? run.threads : StartupProcessorCount();
-  if (threads > kMaxTeam) threads = kMaxTeam;
+  const int threads = TeamSize(run.threads);
   std::unique_ptr<TransformTeam> team;
   if (threads > 1 && mpz_sizeinbase(m, 2) >= kTeamMinBits) {
     team = std::make_unique<TransformTeam>(threads);
@@ -86,6 +85,11 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
 }
 
 }  // namespace
+
+int TeamSize(int threads) {
+  const int most = StartupProcessorCount();
+  return threads > 0 && threads < most ? threads : most;
+}
 
 PowerMethod PowerMethodForBits(size_t bits) {
   if (Mont52Worthwhile(bits) && bits < kIfmaMaxBits) return PowerMethod::kIfma;

@@ -33,15 +33,15 @@ struct PowerRun {
   double safe_round_error = TransformModulus::kSafeRoundError;
   TransformStats* stats = nullptr;            // the transform's figures, when it ran
   // Threads that share each transform from kTeamMinBits up: 1 = this one alone, 0 = one per
-  // start-up processor (at most kMaxTeam). Callers that already run in parallel keep 1.
+  // start-up processor, never more than those. Callers that already run in parallel keep 1.
   int threads = 1;
 };
 
 // From this size (about 48,000 digits) a squaring takes long enough to share it among threads.
-// Twelve hand-overs per squaring: on a machine whose processors are all busy the team waits more
-// than it gains (bench/engine/power_bench), so the program's tests keep one thread for now.
 inline constexpr size_t kTeamMinBits = 160000;
-inline constexpr int kMaxTeam = 4;
+
+// The team PowerRun::threads asks for: 0 = every start-up processor; never more than those.
+int TeamSize(int threads);
 
 // result = 2^e mod m for odd m >= 3 and e >= 0 (m and e only read, result neither of them).
 // False, with result untouched, when stop (may be null) was raised: it is looked at before every

@@ -78,6 +78,10 @@ struct TransformKernels {
                         const double* w_re, const double* w_im, size_t m, const double* w);
   double (*inverse5_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
                             const double* w_im, size_t m, const double* w);
+  // forward5 and inverse5 over `count` of the m indices from j = 0 (the caller offsets re, im
+  // and w for a part), for threads that split the pass.
+  void (*forward5_part)(double* re, double* im, size_t m, size_t count, const double* w);
+  void (*inverse5_part)(double* re, double* im, size_t m, size_t count, const double* w);
 };
 
 const TransformKernels& PortableKernels();

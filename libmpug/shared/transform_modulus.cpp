@@ -280,35 +280,38 @@ void TransformModulus::FromDigits(mpz_ptr out, const double* digits) const {
 }
 
 int64_t TransformModulus::Carry(double* digits) const {
+  return CarryRange(digits, length_, scratch_.data());
+}
+
+int64_t TransformModulus::CarryRange(double* digits, size_t n, double* scratch) const {
   double top = 0;
-  if (k_.carry(digits, scratch_.data(), length_, bits_, &top)) return int64_t(top);
+  if (k_.carry(digits, scratch, n, bits_, &top)) return int64_t(top);
   // A digit at the edge of its range: the sequential pass (rare).
+  return Propagate(digits, 0, n, 0, true) + int64_t(top);
+}
+
+int64_t TransformModulus::Propagate(double* digits, size_t from, size_t to, int64_t carry,
+                                    bool whole) const {
   const int b = bits_;
-  int64_t carry = 0;
-  for (size_t j = 0; j < length_; ++j) {
+  for (size_t j = from; j < to && (whole || carry != 0); ++j) {
     const int64_t v = int64_t(digits[j]) + carry;
     const int64_t d = Balanced(v, b);
     digits[j] = double(d);
     carry = (v - d) >> b;
   }
-  return carry + int64_t(top);
+  return carry;
 }
 
 void TransformModulus::NormalizeWrapped(double* digits, int64_t wrap) const {
-  const int b = bits_;
-  int64_t carry = Carry(digits);
+  Wrap(digits, Carry(digits), wrap);
+}
+
+void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
   // 2^(bL) = wrap: what leaves the top comes back at the bottom, negated mod R.
-  for (int pass = 0; carry != 0 && pass < 4; ++pass) {
-    carry *= wrap;
-    for (size_t j = 0; j < length_ && carry != 0; ++j) {
-      const int64_t v = int64_t(digits[j]) + carry;
-      const int64_t d = Balanced(v, b);
-      digits[j] = double(d);
-      carry = (v - d) >> b;
-    }
-  }
+  for (int pass = 0; carry != 0 && pass < 4; ++pass)
+    carry = Propagate(digits, 0, length_, carry * wrap);
   // Only a value at the very edge of the range cycles; keep it whole in the top digit.
-  if (carry != 0) digits[length_ - 1] += double(carry) * double(int64_t(1) << b);
+  if (carry != 0) digits[length_ - 1] += double(carry) * double(int64_t(1) << bits_);
 }
 
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
@@ -414,8 +417,6 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
   const double* w_im = (longer ? wl_im_ : ws_im_).data();
   const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
   const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
-  if (team_ && TeamWidth(n) > 1)
-    return ConvolveTeam(n, a, a_hi, b, b_hi, pre_re, pre_im, scale, lo, hi);
   if (k_.cycle) {
     if (b) {
       k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);
@@ -440,114 +441,12 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
   return k_.unpack(re_.data(), im_.data(), lo, hi, wi_re, wi_im, n);
 }
 
-int TransformModulus::TeamWidth(size_t n) const {
-  if (!team_ || n % 5 == 0) return 1;  // lengths 5 2^k are not shared
-  const size_t m = n % 3 == 0 ? n / 3 : n;
-  int width = 1;
-  // Each member takes a segment of m / T and a column band of m / T^2 (at least 16 wide).
-  while (width * 2 <= team_->Size() && m / (size_t(width) * 2 * size_t(width) * 2) >= 16) width *= 2;
-  return width;
-}
-
-double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
-                                      const double* b, const double* b_hi, const double* pre_re,
-                                      const double* pre_im, double scale, double* lo,
-                                      double* hi) {
-  const bool longer = n == length_;
-  const double* w_re = (longer ? wl_re_ : ws_re_).data();
-  const double* w_im = (longer ? wl_im_ : ws_im_).data();
-  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
-  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
-  const size_t width = size_t(TeamWidth(n));
-  const size_t thirds = n % 3 == 0 ? 3 : 1, m = n / thirds, seg = m / width, band = seg / width;
-  const double* r3 = thirds == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
-  double* const xr[2] = {re_.data(), re2_.data()};
-  double* const xi[2] = {im_.data(), im2_.data()};
-  const double* const in[2] = {a, b};
-  const double* const in_hi[2] = {a_hi, b_hi};
-  const int inputs = b ? 2 : 1;
-  double worst[64] = {0};
-  auto pack = [&](size_t at, size_t len) {
-    for (int k = 0; k < inputs; ++k)
-      k_.pack(xr[k] + at, xi[k] + at, in[k] + at, in_hi[k] ? in_hi[k] + at : nullptr, w_re + at,
-              w_im + at, len);
-  };
-  // The radix-3 pass (and the weights) over a share of j, when n = 3 m.
-  if (thirds == 3)
-    team_->Run([&](int t) {
-      if (size_t(t) >= width) return;
-      const size_t j0 = size_t(t) * seg;
-      for (size_t r = 0; r < 3; ++r) pack(r * m + j0, seg);
-      for (int k = 0; k < inputs; ++k)
-        k_.forward3(xr[k] + j0, xi[k] + j0, m, seg, r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
-                    r3 + 3 * m + j0);
-    });
-  // The passes of half-size m/2 down to seg pair elements of one column (index mod seg): each
-  // member takes a band of columns. Then each member transforms its segments whole.
-  team_->Run([&](int t) {
-    if (size_t(t) >= width) return;
-    const size_t c0 = size_t(t) * band;
-    if (thirds == 1)
-      for (size_t k = 0; k < width; ++k) pack(k * seg + c0, band);
-    for (int k = 0; k < inputs; ++k)
-      for (size_t base = 0; base < n; base += m)
-        for (size_t h = m / 2; h >= seg; h /= 2)
-          for (size_t s = 0; s < m; s += 2 * h)
-            for (size_t kk = 0; kk < h; kk += seg)
-              k_.forward_pairs(xr[k] + base + s + kk + c0, xi[k] + base + s + kk + c0, h,
-                               tr + h + kk + c0, ti + h + kk + c0, band);
-  });
-  team_->Run([&](int t) {
-    if (size_t(t) >= width) return;
-    for (size_t base = 0; base < n; base += m) {
-      const size_t at = base + size_t(t) * seg;
-      for (int k = 0; k < inputs; ++k) k_.forward(xr[k] + at, xi[k] + at, seg, tr, ti);
-      if (b)
-        k_.multiply(re_.data() + at, im_.data() + at, re2_.data() + at, im2_.data() + at, seg);
-      else if (pre_re)
-        k_.multiply(re_.data() + at, im_.data() + at, pre_re + at, pre_im + at, seg);
-      else
-        k_.square(re_.data() + at, im_.data() + at, seg, scale);
-      k_.inverse(re_.data() + at, im_.data() + at, seg, tr, ti);
-    }
-  });
-  team_->Run([&](int t) {
-    if (size_t(t) >= width) return;
-    const size_t c0 = size_t(t) * band;
-    for (size_t base = 0; base < n; base += m)
-      for (size_t h = seg; h < m; h *= 2)
-        for (size_t s = 0; s < m; s += 2 * h)
-          for (size_t kk = 0; kk < h; kk += seg)
-            k_.inverse_pairs(re_.data() + base + s + kk + c0, im_.data() + base + s + kk + c0, h,
-                             tr + h + kk + c0, ti + h + kk + c0, band);
-    if (thirds == 1)
-      for (size_t k = 0; k < width; ++k) {
-        const size_t at = k * seg + c0;
-        worst[t] = std::max(worst[t], k_.unpack(re_.data() + at, im_.data() + at, lo + at,
-                                                hi + at, wi_re + at, wi_im + at, band));
-      }
-  });
-  if (thirds == 3)
-    team_->Run([&](int t) {
-      if (size_t(t) >= width) return;
-      const size_t j0 = size_t(t) * seg;
-      k_.inverse3(re_.data() + j0, im_.data() + j0, m, seg, r3 + j0, r3 + m + j0,
-                  r3 + 2 * m + j0, r3 + 3 * m + j0);
-      for (size_t r = 0; r < 3; ++r) {
-        const size_t at = r * m + j0;
-        worst[t] = std::max(worst[t], k_.unpack(re_.data() + at, im_.data() + at, lo + at,
-                                                hi + at, wi_re + at, wi_im + at, seg));
-      }
-    });
-  double most = 0;
-  for (size_t t = 0; t < width; ++t) most = std::max(most, worst[t]);
-  return most;
-}
-
 void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
                                const TransformResidue* b, double scale) {
+  if (TeamFits()) {
+    ProductTeam(out, a, b, scale);
+    return;
+  }
   // y = a b (times scale) by the long transform: lo_ = its low L coefficients, hi_ the high ones.
   const double worst = Convolve(length_, a.data(), nullptr, b ? b->data() : nullptr, nullptr,
                                 nullptr, nullptr, scale, lo_.data(), hi_.data());
@@ -556,7 +455,7 @@ void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
 
 void TransformModulus::SquareAndMultiply(TransformResidue& square, TransformResidue& product,
                                          const TransformResidue& a, const TransformResidue& b) {
-  if (team_) {  // the team's transforms take one input at a time
+  if (TeamFits()) {  // the team's transforms take one input at a time
     Product(square, a, nullptr, 1.0);
     Product(product, a, &b, 1.0);
     return;
@@ -619,6 +518,12 @@ void TransformModulus::Reduce(TransformResidue& out, double worst, const Transfo
                                    ni_im_.data(), 1.0, q_.data(), q_.data() + h));
   NormalizeWrapped(q_.data());
   const bool checked = cyclic_ ? FinishCyclic(a, b, scale, worst) : FinishLong(worst);
+  Conclude(out, a, b, scale, checked, worst);
+}
+
+void TransformModulus::Conclude(TransformResidue& out, const TransformResidue& a,
+                                const TransformResidue* b, double scale, bool checked,
+                                double worst) {
   ++stats_.products;
   stats_.worst_round_error = std::max(stats_.worst_round_error, worst);
   if (!checked || !(worst <= safe_)) {
@@ -626,7 +531,8 @@ void TransformModulus::Reduce(TransformResidue& out, double worst, const Transfo
     Redo(out, a, b, scale);
     return;
   }
-  out.assign(lo_.begin(), lo_.end());
+  if (out.size() == length_) out.swap(lo_);  // a and b are no longer read
+  else out.assign(lo_.begin(), lo_.end());
 }
 
 bool TransformModulus::FinishLong(double& worst) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "transform_kernels.h"
@@ -106,10 +107,26 @@ class TransformModulus {
   double Convolve(size_t n, const double* a, const double* a_hi, const double* b,
                   const double* b_hi, const double* pre_re, const double* pre_im, double scale,
                   double* lo, double* hi);
+  // The same product with every step shared by the team (transform_modulus_team.cpp): y by the
+  // long transform, q by the short one and q N by the long one, whose halves must repeat.
+  bool TeamFits() const;
+  void ProductTeam(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
+                   double scale);
+  // Convolve through the team; finish(at, count) runs, on the member that unpacked them, for
+  // each run of `count` outputs from `at` (lo + at and hi + at) as soon as they are written.
   double ConvolveTeam(size_t n, const double* a, const double* a_hi, const double* b,
                       const double* b_hi, const double* pre_re, const double* pre_im,
-                      double scale, double* lo, double* hi);
-  int TeamWidth(size_t n) const;  // a power of two; 1 = no team
+                      double scale, double* lo, double* hi,
+                      const std::function<void(size_t at, size_t count)>& finish);
+  // Adds carry[i - 1] (carry[-1] = first) at the start of each run i of `count` digits and
+  // settles it, one group of runs per item; returns what leaves the top. With differ, the
+  // digits are compared with other's and differ raised where they are not the same.
+  int64_t SettleRunsTeam(double* digits, const int64_t* carry, size_t runs, size_t count,
+                         int64_t first, std::atomic<bool>* differ = nullptr,
+                         const double* other = nullptr);
+  // Counts the product; out = lo_ when it passed its checks, else the product redone by GMP.
+  void Conclude(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
+                double scale, bool checked, double worst);
   void Redo(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
             double scale);
   void ToDigits(double* digits, mpz_srcptr v) const;  // |v| < 2^(bL-1)
@@ -118,6 +135,14 @@ class TransformModulus {
   void NormalizeWrapped(double* digits, int64_t wrap = -1) const;
   // Brings L digits to balanced form; returns the carry out of the top digit.
   int64_t Carry(double* digits) const;
+  // The same for n digits with n of scratch.
+  int64_t CarryRange(double* digits, size_t n, double* scratch) const;
+  // Adds carry at from and carries it on up to at most to, through every digit when whole,
+  // else until nothing is left; returns what leaves at to.
+  int64_t Propagate(double* digits, size_t from, size_t to, int64_t carry,
+                    bool whole = false) const;
+  // Sends a carry out of the top round to the bottom (2^(bL) = wrap, as NormalizeWrapped).
+  void Wrap(double* digits, int64_t carry, int64_t wrap = -1) const;
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
@@ -161,6 +186,10 @@ class TransformModulus {
   TransformResidue in_a_, in_b_;
   mutable std::vector<mp_limb_t> limbs_pos_, limbs_neg_;
   mutable std::vector<double> scratch_;  // the carry kernel's
+  // The team's: each item's rounding distance, the carries out of each run of digits, and what
+  // settling runs leaves at the end of each group.
+  std::vector<double> team_worst_;
+  std::vector<int64_t> team_carry_, team_carry2_, team_spill_;
 
  public:
   ~TransformModulus();

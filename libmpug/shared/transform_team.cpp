@@ -1,7 +1,10 @@
-// A small fork-join team: helpers wait on a generation counter, spinning briefly, then asleep.
+// A small fork-join team: a step is a count of items taken by atomic tickets; waiting members
+// spin a few microseconds, then sleep, so a busy machine loses no processor to them.
 #include "transform_team.h"
 
+#include <chrono>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -11,20 +14,39 @@ namespace mpug {
 
 namespace {
 
-// Spins this many rounds before sleeping: steps come every few hundred microseconds, and a
-// sleeping waiter leaves its processor to others when the machine is busy.
-constexpr int kSpins = 2000;
+// Steps follow each other within microseconds while a number is being squared; a wait longer
+// than this means the caller is busy elsewhere (or the machine is), and the waiter sleeps.
+constexpr auto kSpin = std::chrono::microseconds(20);
 
 inline void Pause() { __builtin_ia32_pause(); }
+
+// Spins until ready() or kSpin has passed; true when ready.
+template <typename Ready>
+bool SpinUntil(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (ready()) return true;
+      Pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+  }
+}
+
+// The fields of the ticket.
+constexpr int kItemBits = 20;
+constexpr uint64_t kItemMask = (uint64_t(1) << kItemBits) - 1;
+inline uint64_t StepOf(uint64_t ticket) { return ticket >> (2 * kItemBits); }
+inline size_t ItemsOf(uint64_t ticket) { return size_t(ticket >> kItemBits & kItemMask); }
 
 }  // namespace
 
 TransformTeam::TransformTeam(int threads) {
   for (int i = 1; i < threads; ++i) {
     try {
-      helpers_.emplace_back([this, i] {
+      helpers_.emplace_back([this] {
         UseStartupProcessors();
-        Help(i);
+        Help();
       });
     } catch (const std::system_error&) {
       break;
@@ -35,54 +57,75 @@ TransformTeam::TransformTeam(int threads) {
 }
 
 TransformTeam::~TransformTeam() {
-  quit_.store(true, std::memory_order_release);
-  generation_.fetch_add(1, std::memory_order_acq_rel);
-  generation_.notify_all();
+  quit_.store(true);
+  wake_.fetch_add(1);
+  wake_.notify_all();
   for (auto& t : helpers_) t.join();
 }
 
-void TransformTeam::Run(const std::function<void(int)>& step) {
-  step_ = &step;
-  pending_.store(int(helpers_.size()), std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_acq_rel);
-  generation_.notify_all();
+void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
+  if (items == 0) return;
+  if (items > kItemMask) throw std::length_error("too many items for one step");
+  const uint64_t step = StepOf(ticket_.load(std::memory_order_relaxed)) + 1;
+  work_ = &work;
+  done_.store(0, std::memory_order_relaxed);
+  // Publishes the step to the members.
+  ticket_.store(step << (2 * kItemBits) | uint64_t(items) << kItemBits);
+  if (sleepers_.load() > 0) {
+    wake_.fetch_add(1);
+    wake_.notify_all();
+  }
+  Work(step);
+  // The items that others took: work must outlive them even when one of them threw.
+  if (!SpinUntil([&] { return done_.load(std::memory_order_acquire) == items; })) {
+    caller_asleep_.store(true);
+    for (uint32_t seen; (seen = done_.load()) != items;) done_.wait(seen);
+    caller_asleep_.store(false, std::memory_order_relaxed);
+  }
   std::exception_ptr failure;
-  try {
-    step(0);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // The helpers run the caller's step: it must outlive them even when the caller's part threw.
-  for (int spin = 0;; ++spin) {
-    const int left = pending_.load(std::memory_order_acquire);
-    if (left == 0) break;
-    if (spin < kSpins) Pause();
-    else pending_.wait(left, std::memory_order_acquire);  // the last helper wakes it
-  }
-  if (!failure) {
+  {
     const std::lock_guard<std::mutex> lock(failure_mutex_);
     failure = std::exchange(failure_, nullptr);
   }
   if (failure) std::rethrow_exception(failure);
 }
 
-void TransformTeam::Help(int member) {
-  unsigned seen = 0;
+void TransformTeam::Work(uint64_t step) {
+  uint64_t t = ticket_.load(std::memory_order_acquire);
   for (;;) {
-    unsigned now;
-    for (int spin = 0; (now = generation_.load(std::memory_order_acquire)) == seen; ++spin) {
-      if (spin < kSpins) Pause();
-      else generation_.wait(seen, std::memory_order_acquire);  // sleeps until the next step
-    }
-    seen = now;
-    if (quit_.load(std::memory_order_acquire)) return;
+    if (StepOf(t) != step) return;
+    const size_t items = ItemsOf(t), item = size_t(t & kItemMask);
+    if (item >= items) return;
+    if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
+                                       std::memory_order_acquire))
+      continue;
     try {
-      (*step_)(member);
+      (*work_)(item);
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failure_mutex_);
       if (!failure_) failure_ = std::current_exception();
     }
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    if (done_.fetch_add(1) + 1 == items && caller_asleep_.load()) done_.notify_all();
+    t = ticket_.load(std::memory_order_acquire);
+  }
+}
+
+void TransformTeam::Help() {
+  uint64_t seen = 0;
+  auto fresh = [&] {
+    return StepOf(ticket_.load(std::memory_order_acquire)) != seen ||
+           quit_.load(std::memory_order_relaxed);
+  };
+  for (;;) {
+    while (!SpinUntil(fresh)) {
+      const uint32_t w = wake_.load();
+      sleepers_.fetch_add(1);
+      if (!fresh()) wake_.wait(w);
+      sleepers_.fetch_sub(1);
+    }
+    if (quit_.load()) return;
+    seen = StepOf(ticket_.load(std::memory_order_acquire));
+    Work(seen);
   }
 }
 

@@ -65,30 +65,50 @@ TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
   gmp_randclear(rs);
 }
 
-// Threads sharing each transform give the same residues, for both shapes of length.
+// Teams of 2, 3 and every start-up processor give mpz_powm's residues on every shape of length,
+// through their own products (no product handed to GMP).
 TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 31);
-  int lengthsOfThree = 0, powersOfTwo = 0;
+  int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;
   for (size_t bits : {mpug::kTeamMinBits, size_t(230000), size_t(300000)}) {
     const Mpz m = RandomOdd(rs, bits);
-    (mpug::TransformModulus(m.v).Length() % 3 == 0 ? lengthsOfThree : powersOfTwo)++;
+    const size_t length = mpug::TransformModulus(m.v).Length();
+    (length % 3 == 0 ? lengthsOfThree : length % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
     Mpz e, want, two(2ul);
     mpz_urandomb(e.v, rs, 40);
     mpz_setbit(e.v, 39);
     mpz_powm(want.v, two.v, e.v, m.v);
-    for (int threads : {2, 3, 4}) {
+    for (int threads : {2, 3, mpug::TeamSize(0)}) {
       Mpz got;
+      mpug::TransformStats stats;
       mpug::PowerRun run;
       run.method = PowerMethod::kTransform;
       run.threads = threads;
+      run.stats = &stats;
       ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
       EXPECT_EQ(got.Str(), want.Str()) << bits << " bits, " << threads << " threads";
+      EXPECT_EQ(stats.redos, 0u) << bits << " bits, " << threads << " threads";
+      EXPECT_LT(stats.worst_round_error, 0.1) << bits << " bits, " << threads << " threads";
     }
   }
-  EXPECT_GE(lengthsOfThree, 1);
-  EXPECT_GE(powersOfTwo, 1);
+  EXPECT_EQ(lengthsOfThree, 1);
+  EXPECT_EQ(lengthsOfFive, 1);
+  EXPECT_EQ(powersOfTwo, 1);
+  // A team whose every product fails its bound still ends with the right residue.
+  const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
+  Mpz e(1000ul), want, got, two(2ul);
+  mpz_powm(want.v, two.v, e.v, m.v);
+  mpug::TransformStats stats;
+  mpug::PowerRun run;
+  run.method = PowerMethod::kTransform;
+  run.threads = 0;
+  run.safe_round_error = -1;
+  run.stats = &stats;
+  ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
+  EXPECT_EQ(got.Str(), want.Str());
+  EXPECT_EQ(stats.redos, stats.products);
   gmp_randclear(rs);
 }
 

@@ -139,22 +139,24 @@ TEST(SearchTeam, MemoryRunningOutOnAMemberReachesTheCaller) {
   EXPECT_LT(mpz_cmp(x.v, before.v), 0);
 }
 
-TEST(TransformTeam, WhatAMemberThrowsReachesTheCaller) {
+TEST(TransformTeam, WhatAnItemThrowsReachesTheCaller) {
   mpug::TransformTeam team(3);
   if (team.Size() < 2) GTEST_SKIP() << "no helper thread";
-  for (int thrower : {0, 1}) {
+  const size_t items = 40;
+  for (size_t thrower : {size_t(0), size_t(1), items - 1}) {
     std::atomic<int> ran{0};
-    EXPECT_THROW(team.Run([&](int member) {
+    EXPECT_THROW(team.Run(items, [&](size_t item) {
       ++ran;
-      if (member == thrower) throw std::bad_alloc();
+      if (item == thrower) throw std::bad_alloc();
     }),
                  std::bad_alloc)
-        << "member " << thrower;
-    EXPECT_EQ(ran.load(), team.Size()) << "every member ran before Run returned";
+        << "item " << thrower;
+    EXPECT_EQ(ran.load(), int(items)) << "every item ran before Run returned";
   }
-  std::atomic<int> ran{0};
-  team.Run([&](int) { ++ran; });  // the team goes on after a failed step
-  EXPECT_EQ(ran.load(), team.Size());
+  // The team goes on after a failed step, and every item runs once.
+  std::vector<std::atomic<int>> runs(items);
+  team.Run(items, [&](size_t item) { ++runs[item]; });
+  for (size_t i = 0; i < items; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
 }
 
 }  // namespace
