@@ -156,8 +156,8 @@ struct LucasOnTransform {
       form.SquareAndMultiply(square, product, a, b);
       return;
     }
-    team->Run([&](int member) {
-      if (member == 0) {
+    team->Run(2, [&](size_t item) {
+      if (item == 0) {
         square = a;
         form.Square(square, false);
       } else {
