@@ -17,14 +17,6 @@ using mpug::PowerMethod;
 
 const mpug::TransformKernels* const kKernels[] = {&mpug::BestKernels(), &mpug::PortableKernels()};
 
-Mpz RandomOdd(gmp_randstate_t rs, size_t bits) {
-  Mpz m;
-  mpz_urandomb(m.v, rs, bits);
-  mpz_setbit(m.v, bits - 1);
-  mpz_setbit(m.v, 0);
-  return m;
-}
-
 // V_m and V_m+1 of (p, 1) mod n by GMP: the doubling ladder for large m, the recurrence
 // V_k+1 = p V_k - V_k-1 itself while m is small (which checks the ladder's formulas too).
 void GmpPair(Mpz& v, Mpz& v1, const Mpz& p, const Mpz& m, const Mpz& n) {

@@ -32,3 +32,12 @@ inline Mpz PowerOfTwoPlus(unsigned k, long add) {
   else mpz_sub_ui(x.v, x.v, static_cast<unsigned long>(-add));
   return x;
 }
+
+// A random odd number of exactly `bits` bits.
+inline Mpz RandomOdd(gmp_randstate_t rs, size_t bits) {
+  Mpz m;
+  mpz_urandomb(m.v, rs, bits);
+  mpz_setbit(m.v, bits - 1);
+  mpz_setbit(m.v, 0);
+  return m;
+}

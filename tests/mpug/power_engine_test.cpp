@@ -27,14 +27,6 @@ const Method kMethods[] = {
     {"transform portable", PowerMethod::kTransform, &mpug::PortableKernels()},
 };
 
-Mpz RandomOdd(gmp_randstate_t rs, size_t bits) {
-  Mpz m;
-  mpz_urandomb(m.v, rs, bits);
-  mpz_setbit(m.v, bits - 1);
-  mpz_setbit(m.v, 0);
-  return m;
-}
-
 TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
