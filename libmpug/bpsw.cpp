@@ -49,7 +49,7 @@ bool StrongProbablePrimeBase2(mpz_srcptr n, const std::atomic<bool>* stop) {
   return false;
 }
 
-bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop, int threads) {
+bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop) {
   const long dd = SelfridgeD(n);
   if (dd == 0) return false;
   const long q = (1 - dd) / 4;
@@ -61,9 +61,7 @@ bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop, int t
   mpz_add_ui(d, n, 1);
   const mp_bitcnt_t s = mpz_scan1(d, 0);
   mpz_tdiv_q_2exp(d, d, s);
-  PowerRun run;
-  run.threads = threads;
-  const bool pass = StrongLucasChain(n, q, d, s, stop, run);
+  const bool pass = StrongLucasChain(n, q, d, s, stop);
   mpz_clear(d);
   return pass;
 }

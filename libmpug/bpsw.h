@@ -13,10 +13,8 @@ namespace mpug {
 // Strong probable prime to base 2; n odd and > 3.
 bool StrongProbablePrimeBase2(mpz_srcptr n, const std::atomic<bool>* stop = nullptr);
 // Strong Lucas probable prime with Selfridge's D, P = 1, Q = (1 - D) / 4; n odd, > 3 and not a
-// perfect square (a square has no D with Jacobi symbol -1). threads 2: a second thread shares
-// the chain where it runs on the transform (for a caller whose other threads wait meanwhile).
-bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop = nullptr,
-                              int threads = 1);
+// perfect square (a square has no D with Jacobi symbol -1).
+bool StrongLucasProbablePrime(mpz_srcptr n, const std::atomic<bool>* stop = nullptr);
 // The full test for a candidate known to have no prime factor below 100: Miller-Rabin first,
 // because it rejects almost every composite at the cost of one exponentiation.
 bool BpswWithoutSmallFactors(mpz_srcptr n, const std::atomic<bool>* stop = nullptr);

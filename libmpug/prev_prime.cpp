@@ -164,8 +164,7 @@ struct TeamSearch {
         std::lock_guard<std::mutex> lock(mutex);
         pending.insert(j);
       }
-      // The others wait for this test, so a second thread may share it.
-      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand, w.stop, 2);
+      const bool prime = !mpz_perfect_square_p(cand) && StrongLucasProbablePrime(cand, w.stop);
       {
         std::lock_guard<std::mutex> lock(mutex);
         pending.erase(pending.find(j));

@@ -2,13 +2,10 @@
 // transform's form, and the choice between them.
 #include "lucas_chain.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "mont52.h"
-#include "processor_set.h"
 #include "transform_modulus.h"
 
 namespace mpug {
@@ -124,9 +121,6 @@ bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const st
 struct LucasOnTransform {
   TransformModulus form;
   TransformResidue p, two;  // the residues of p and of 2
-  // With two threads, the helper's own form takes each step's product while form squares.
-  std::unique_ptr<TransformModulus> helper_form;
-  std::unique_ptr<TransformTeam> team;
 
   LucasOnTransform(mpz_srcptr n, mpz_srcptr pv, const PowerRun& run, const std::atomic<bool>* stop)
       : form(n, run.kernels ? *run.kernels : BestKernels(), 0, stop) {
@@ -137,44 +131,6 @@ struct LucasOnTransform {
     mpz_init_set_ui(t, 2);
     form.Enter(two, t);
     mpz_clear(t);
-    if (run.threads == 1 || mpz_sizeinbase(n, 2) < kLucasHelperMinBits || StartupProcessorCount() < 2)
-      return;
-    helper_form = std::make_unique<TransformModulus>(n, run.kernels ? *run.kernels : BestKernels(), 0, stop);
-    team = std::make_unique<TransformTeam>(2);
-    if (!helper_form->Usable() || team->Size() < 2) {  // stopped, or no second thread
-      helper_form.reset();
-      team.reset();
-      return;
-    }
-    helper_form->SetSafeRoundError(run.safe_round_error);
-  }
-
-  // square = a^2 / R and product = a b / R.
-  void Step(TransformResidue& square, TransformResidue& product, const TransformResidue& a,
-            const TransformResidue& b) {
-    if (!team) {
-      form.SquareAndMultiply(square, product, a, b);
-      return;
-    }
-    team->Run(2, [&](size_t item) {
-      if (item == 0) {
-        square = a;
-        form.Square(square, false);
-      } else {
-        helper_form->Multiply(product, a, b);
-      }
-    });
-  }
-
-  TransformStats Stats() const {
-    TransformStats all = form.Stats();
-    if (helper_form) {
-      const TransformStats& other = helper_form->Stats();
-      all.products += other.products;
-      all.redos += other.redos;
-      all.worst_round_error = std::max(all.worst_round_error, other.worst_round_error);
-    }
-    return all;
   }
 
   // (w, w1) = (W_m, W_m+1) from (W_0, W_1) = (2, p), the top bit of m first:
@@ -187,7 +143,7 @@ struct LucasOnTransform {
       if (Stopped(stop)) return false;
       const bool one = mpz_tstbit(m, bit) != 0;
       // One transform of the value squared serves the product with the other as well.
-      Step(square, product, one ? w1 : w, one ? w : w1);
+      form.SquareAndMultiply(square, product, one ? w1 : w, one ? w : w1);
       form.Subtract(one ? w : w1, product, p);
       form.Subtract(one ? w1 : w, square, two);
     }
@@ -242,7 +198,7 @@ int StrongLucasTransform(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
     }
     if (outcome == 0) outcome = pass ? 1 : 0;
   }
-  if (run.stats) *run.stats = chain.Stats();
+  if (run.stats) *run.stats = chain.form.Stats();
   mpz_clears(p, m, a, b, nullptr);
   return outcome;
 }
@@ -273,7 +229,7 @@ bool LucasPairOnTransform(mpz_ptr vm, mpz_ptr vm1, mpz_srcptr p, mpz_srcptr m, m
   if (!chain.Ladder(w, w1, m, stop)) return false;
   chain.form.Leave(vm, w);
   chain.form.Leave(vm1, w1);
-  if (run.stats) *run.stats = chain.Stats();
+  if (run.stats) *run.stats = chain.form.Stats();
   return true;
 }
 

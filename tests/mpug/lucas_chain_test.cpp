@@ -1,6 +1,5 @@
-// The strong Lucas chain: the transform's Lucas values equal GMP's across sizes, both builds of
-// the loops and with a second thread; every form of the strong test gives the verdict of GMP's
-// form; stop ends it.
+// The strong Lucas chain: the transform's Lucas values equal GMP's across sizes and both builds of
+// the loops, every form of the strong test gives GMP's form's verdict, and stop ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,7 +57,6 @@ TEST(LucasChain, TransformPairEqualsGmpAcrossSizesAndKernels) {
   const Case cases[] = {{65, true},     {200, false},    {1000, true},  {t - 1, false},
                         {t, false},     {t + 1, false},  {11213, true}, {16610, false},
                         {23209, true},  {23300, false}};
-  static_assert(mpug::kLucasHelperMinBits < 16610);
   for (const Case& c : cases) {
     Mpz n = RandomOdd(rs, c.bits);
     if (c.prime && c.bits % 2 == 1 && c.bits > 10000) n = PowerOfTwoPlus(unsigned(c.bits), -1);  // Mersenne
@@ -68,18 +66,14 @@ TEST(LucasChain, TransformPairEqualsGmpAcrossSizesAndKernels) {
       mpz_urandomb(p.v, rs, c.bits + 5);  // p of any size: reduced first
       mpz_urandomb(m.v, rs, mbits);
       GmpPair(want, want1, p, m, n);
-      for (const mpug::TransformKernels* kernels : kKernels)
-        for (int threads : {1, 2}) {  // a second thread from kLucasHelperMinBits up
-          mpug::PowerRun run;
-          run.kernels = kernels;
-          run.threads = threads;
-          Mpz got, got1;
-          ASSERT_TRUE(mpug::LucasPairOnTransform(got.v, got1.v, p.v, m.v, n.v, nullptr, run));
-          const std::string where = std::to_string(c.bits) + " bits, m " + m.Str() + ", " +
-                                    kernels->name + ", threads " + std::to_string(threads);
-          EXPECT_EQ(got.Str(), want.Str()) << where;
-          EXPECT_EQ(got1.Str(), want1.Str()) << where;
-        }
+      for (const mpug::TransformKernels* kernels : kKernels) {
+        mpug::PowerRun run;
+        run.kernels = kernels;
+        Mpz got, got1;
+        ASSERT_TRUE(mpug::LucasPairOnTransform(got.v, got1.v, p.v, m.v, n.v, nullptr, run));
+        EXPECT_EQ(got.Str(), want.Str()) << c.bits << " bits, m " << m.Str() << ", " << kernels->name;
+        EXPECT_EQ(got1.Str(), want1.Str()) << c.bits << " bits, m " << m.Str() << ", " << kernels->name;
+      }
     }
   }
   gmp_randclear(rs);
