@@ -582,6 +582,60 @@ void Chunked5(double* re, double* im, size_t m, const double* w) {
   }
 }
 
+// pack's z = (lo + i hi) w and unpack's rounding of z w for four values.
+inline void PackFour(const double* lo, const double* hi, const double* w_re, const double* w_im,
+                     size_t at, V& zr, V& zi) {
+  const V l = Load(lo + at), wr = Load(w_re + at), wi = Load(w_im + at);
+  zr = _mm256_mul_pd(l, wr);
+  zi = _mm256_mul_pd(l, wi);
+  if (hi) {
+    const V h = Load(hi + at);
+    zr = _mm256_fnmadd_pd(h, wi, zr);
+    zi = _mm256_fmadd_pd(h, wr, zi);
+  }
+}
+
+inline void UnpackFour(V zr, V zi, double* lo, double* hi, const double* w_re, const double* w_im,
+                       size_t at, V& worst) {
+  const V sign = _mm256_set1_pd(-0.0);
+  const V wr = Load(w_re + at), wi = Load(w_im + at);
+  const V a = _mm256_fmsub_pd(zr, wr, _mm256_mul_pd(zi, wi));
+  const V b = _mm256_fmadd_pd(zr, wi, _mm256_mul_pd(zi, wr));
+  const V ra = _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const V rb = _mm256_round_pd(b, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(a, ra)));
+  worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(b, rb)));
+  Store(lo + at, ra);
+  Store(hi + at, rb);
+}
+
+inline double Largest(V v) {
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, v);
+  double most = lanes[0];
+  for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
+  return most;
+}
+
+void Pack(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+          const double* w_im, size_t n) {
+  if (n % 4) return Avx2LoopKernels().pack(re, im, lo, hi, w_re, w_im, n);
+  for (size_t j = 0; j < n; j += 4) {
+    V zr, zi;
+    PackFour(lo, hi, w_re, w_im, j, zr, zi);
+    Store(re + j, zr);
+    Store(im + j, zi);
+  }
+}
+
+double Unpack(const double* re, const double* im, double* lo, double* hi, const double* w_re,
+              const double* w_im, size_t n) {
+  if (n % 4) return Avx2LoopKernels().unpack(re, im, lo, hi, w_re, w_im, n);
+  V worst = _mm256_setzero_pd();
+  for (size_t j = 0; j < n; j += 4) UnpackFour(Load(re + j), Load(im + j), lo, hi, w_re, w_im, j, worst);
+  return Largest(worst);
+}
+
 // The weights of pack (z_j = (lo_j + i hi_j) w_j) taken on the way into the copy, then the
 // forward radix-5 pass: one sweep instead of two.
 void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
@@ -594,14 +648,8 @@ void PackForward5(double* re, double* im, const double* lo, const double* hi, co
   for (size_t j = 0; j < m; j += kChunk) {
     for (size_t s = 0; s < 5; ++s)
       for (size_t k = 0; k < kChunk; k += 4) {
-        const size_t at = s * m + j + k;
-        const V l = Load(lo + at), wr = Load(w_re + at), wi = Load(w_im + at);
-        V zr = _mm256_mul_pd(l, wr), zi = _mm256_mul_pd(l, wi);
-        if (hi) {
-          const V h = Load(hi + at);
-          zr = _mm256_fnmadd_pd(h, wi, zr);
-          zi = _mm256_fmadd_pd(h, wr, zi);
-        }
+        V zr, zi;
+        PackFour(lo, hi, w_re, w_im, s * m + j + k, zr, zi);
         Store(cr + s * kChunk + k, zr);
         Store(ci + s * kChunk + k, zi);
       }
@@ -627,7 +675,6 @@ double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const doub
     Avx2LoopKernels().inverse5(re, im, m, w);
     return Avx2LoopKernels().unpack(re, im, lo, hi, w_re, w_im, 5 * m);
   }
-  const V sign = _mm256_set1_pd(-0.0);
   V worst = _mm256_setzero_pd();
   alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
   for (size_t j = 0; j < m; j += kChunk) {
@@ -643,24 +690,11 @@ double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const doub
     Inverse5Direct(cr, ci, kChunk, cw);
     for (size_t s = 0; s < 5; ++s)
       for (size_t k = 0; k < kChunk; k += 4) {
-        const size_t at = s * m + j + k;
-        const V zr = Load(cr + s * kChunk + k), zi = Load(ci + s * kChunk + k);
-        const V wr = Load(w_re + at), wi = Load(w_im + at);
-        const V a = _mm256_fmsub_pd(zr, wr, _mm256_mul_pd(zi, wi));
-        const V b = _mm256_fmadd_pd(zr, wi, _mm256_mul_pd(zi, wr));
-        const V ra = _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-        const V rb = _mm256_round_pd(b, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-        worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(a, ra)));
-        worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(b, rb)));
-        Store(lo + at, ra);
-        Store(hi + at, rb);
+        UnpackFour(Load(cr + s * kChunk + k), Load(ci + s * kChunk + k), lo, hi, w_re, w_im,
+                   s * m + j + k, worst);
       }
   }
-  alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, worst);
-  double most = lanes[0];
-  for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
-  return most;
+  return Largest(worst);
 }
 
 void Forward5(double* re, double* im, size_t m, const double* w) {
@@ -708,10 +742,7 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
     _mm256_store_pd(lanes, carry[r]);
     in[r] = j ? lanes[3] : 0;
   }
-  alignas(32) double lanes[4];
-  _mm256_store_pd(lanes, worst);
-  double most = lanes[0];
-  for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
+  double most = Largest(worst);
   // The last digits one by one, the same rounds.
   for (; j < n; ++j) {
     double x = d[j];
@@ -743,6 +774,8 @@ const TransformKernels& Avx2Kernels() {
     k.inverse3 = Inverse3;
     k.forward5 = Forward5;
     k.inverse5 = Inverse5;
+    k.pack = Pack;
+    k.unpack = Unpack;
     k.pack_forward5 = PackForward5;
     k.inverse5_unpack = Inverse5Unpack;
     return k;
