@@ -556,31 +556,9 @@ void Inverse5Direct(double* re, double* im, size_t m, const double* w) {
 // From a stride of 4 KB up, the ten streams of a radix-5 pass (and W^j's two) all fall in one
 // first-level cache set, more than it holds: the pass then runs on a copy of a few columns at a
 // time (32 columns: each cache line is read and written whole, and the copy stays in cache).
+// The passes that take pack's weights on the way in or unpack's on the way out use such copies
+// too. (For radix 3 the same copies were measured 2-7 % slower than the separate sweeps.)
 constexpr size_t kChunk = 32;
-
-template <void (*Pass)(double*, double*, size_t, const double*)>
-void Chunked5(double* re, double* im, size_t m, const double* w) {
-  if (m % 4) return;
-  if (m < 512) return Pass(re, im, m, w);
-  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
-  for (size_t j = 0; j < m; j += kChunk) {
-    for (size_t s = 0; s < 5; ++s)
-      for (size_t k = 0; k < kChunk; k += 4) {
-        Store(cr + s * kChunk + k, Load(re + s * m + j + k));
-        Store(ci + s * kChunk + k, Load(im + s * m + j + k));
-      }
-    for (size_t k = 0; k < kChunk; k += 4) {
-      Store(cw + k, Load(w + j + k));
-      Store(cw + kChunk + k, Load(w + m + j + k));
-    }
-    Pass(cr, ci, kChunk, cw);
-    for (size_t s = 0; s < 5; ++s)
-      for (size_t k = 0; k < kChunk; k += 4) {
-        Store(re + s * m + j + k, Load(cr + s * kChunk + k));
-        Store(im + s * m + j + k, Load(ci + s * kChunk + k));
-      }
-  }
-}
 
 // pack's z = (lo + i hi) w and unpack's rounding of z w for four values.
 inline void PackFour(const double* lo, const double* hi, const double* w_re, const double* w_im,
@@ -632,79 +610,126 @@ double Unpack(const double* re, const double* im, double* lo, double* hi, const 
               const double* w_im, size_t n) {
   if (n % 4) return Avx2LoopKernels().unpack(re, im, lo, hi, w_re, w_im, n);
   V worst = _mm256_setzero_pd();
-  for (size_t j = 0; j < n; j += 4) UnpackFour(Load(re + j), Load(im + j), lo, hi, w_re, w_im, j, worst);
+  for (size_t j = 0; j < n; j += 4)
+    UnpackFour(Load(re + j), Load(im + j), lo, hi, w_re, w_im, j, worst);
   return Largest(worst);
 }
 
-// The weights of pack (z_j = (lo_j + i hi_j) w_j) taken on the way into the copy, then the
-// forward radix-5 pass: one sweep instead of two.
-void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
-                  const double* w_im, size_t m, const double* w) {
-  if (m % kChunk) {
-    Avx2LoopKernels().pack(re, im, lo, hi, w_re, w_im, 5 * m);
-    return Avx2LoopKernels().forward5(re, im, m, w);
+// Columns j .. j + kChunk of the R parts of a length R m, and W^j for them (W^j's real parts at
+// w[j], imaginary parts at w[m + j] in the radix-3 and radix-5 tables alike).
+template <size_t R>
+struct Columns {
+  alignas(32) double r[R * kChunk], i[R * kChunk], w[2 * kChunk];
+
+  void Twiddles(const double* from, size_t m, size_t j) {
+    for (size_t k = 0; k < kChunk; k += 4) {
+      Store(w + k, Load(from + j + k));
+      Store(w + kChunk + k, Load(from + m + j + k));
+    }
   }
-  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
-  for (size_t j = 0; j < m; j += kChunk) {
-    for (size_t s = 0; s < 5; ++s)
+  void In(const double* re, const double* im, size_t m, size_t j) {
+    for (size_t s = 0; s < R; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(r + s * kChunk + k, Load(re + s * m + j + k));
+        Store(i + s * kChunk + k, Load(im + s * m + j + k));
+      }
+  }
+  void Out(double* re, double* im, size_t m, size_t j) const {
+    for (size_t s = 0; s < R; ++s)
+      for (size_t k = 0; k < kChunk; k += 4) {
+        Store(re + s * m + j + k, Load(r + s * kChunk + k));
+        Store(im + s * m + j + k, Load(i + s * kChunk + k));
+      }
+  }
+  void PackIn(const double* lo, const double* hi, const double* w_re, const double* w_im,
+              size_t m, size_t j) {
+    for (size_t s = 0; s < R; ++s)
       for (size_t k = 0; k < kChunk; k += 4) {
         V zr, zi;
         PackFour(lo, hi, w_re, w_im, s * m + j + k, zr, zi);
-        Store(cr + s * kChunk + k, zr);
-        Store(ci + s * kChunk + k, zi);
+        Store(r + s * kChunk + k, zr);
+        Store(i + s * kChunk + k, zi);
       }
-    for (size_t k = 0; k < kChunk; k += 4) {
-      Store(cw + k, Load(w + j + k));
-      Store(cw + kChunk + k, Load(w + m + j + k));
-    }
-    Forward5Direct(cr, ci, kChunk, cw);
-    for (size_t s = 0; s < 5; ++s)
-      for (size_t k = 0; k < kChunk; k += 4) {
-        Store(re + s * m + j + k, Load(cr + s * kChunk + k));
-        Store(im + s * m + j + k, Load(ci + s * kChunk + k));
-      }
+  }
+  void UnpackOut(double* lo, double* hi, const double* w_re, const double* w_im, size_t m,
+                 size_t j, V& worst) const {
+    for (size_t s = 0; s < R; ++s)
+      for (size_t k = 0; k < kChunk; k += 4)
+        UnpackFour(Load(r + s * kChunk + k), Load(i + s * kChunk + k), lo, hi, w_re, w_im,
+                   s * m + j + k, worst);
+  }
+};
+
+using Pass = void (*)(double*, double*, size_t, const double*);
+
+template <size_t R, Pass P>
+void ChunkedPass(double* re, double* im, size_t m, const double* w) {
+  Columns<R> c;
+  for (size_t j = 0; j < m; j += kChunk) {
+    c.In(re, im, m, j);
+    c.Twiddles(w, m, j);
+    P(c.r, c.i, kChunk, c.w);
+    c.Out(re, im, m, j);
   }
 }
 
-// The inverse radix-5 pass on a copy, then unpack's weights and rounding on the way out: lo, hi
-// receive the rounded z_j w_j (re, im are left as they were). Returns the largest distance to
-// an integer, as unpack.
-double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
-                      const double* w_im, size_t m, const double* w) {
-  if (m % kChunk) {
-    Avx2LoopKernels().inverse5(re, im, m, w);
-    return Avx2LoopKernels().unpack(re, im, lo, hi, w_re, w_im, 5 * m);
-  }
-  V worst = _mm256_setzero_pd();
-  alignas(32) double cr[5 * kChunk], ci[5 * kChunk], cw[2 * kChunk];
+// pack (z_j = (lo_j + i hi_j) w_j), then the forward pass: one sweep instead of two.
+template <size_t R, Pass P>
+void PackedPass(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+                const double* w_im, size_t m, const double* w) {
+  Columns<R> c;
   for (size_t j = 0; j < m; j += kChunk) {
-    for (size_t s = 0; s < 5; ++s)
-      for (size_t k = 0; k < kChunk; k += 4) {
-        Store(cr + s * kChunk + k, Load(re + s * m + j + k));
-        Store(ci + s * kChunk + k, Load(im + s * m + j + k));
-      }
-    for (size_t k = 0; k < kChunk; k += 4) {
-      Store(cw + k, Load(w + j + k));
-      Store(cw + kChunk + k, Load(w + m + j + k));
-    }
-    Inverse5Direct(cr, ci, kChunk, cw);
-    for (size_t s = 0; s < 5; ++s)
-      for (size_t k = 0; k < kChunk; k += 4) {
-        UnpackFour(Load(cr + s * kChunk + k), Load(ci + s * kChunk + k), lo, hi, w_re, w_im,
-                   s * m + j + k, worst);
-      }
+    c.PackIn(lo, hi, w_re, w_im, m, j);
+    c.Twiddles(w, m, j);
+    P(c.r, c.i, kChunk, c.w);
+    c.Out(re, im, m, j);
+  }
+}
+
+// The inverse pass, then unpack's weights and rounding into lo, hi (re, im keep their values).
+// Returns the largest distance to an integer, as unpack.
+template <size_t R, Pass P>
+double UnpackedPass(double* re, double* im, double* lo, double* hi, const double* w_re,
+                    const double* w_im, size_t m, const double* w) {
+  Columns<R> c;
+  V worst = _mm256_setzero_pd();
+  for (size_t j = 0; j < m; j += kChunk) {
+    c.In(re, im, m, j);
+    c.Twiddles(w, m, j);
+    P(c.r, c.i, kChunk, c.w);
+    c.UnpackOut(lo, hi, w_re, w_im, m, j, worst);
   }
   return Largest(worst);
 }
 
 void Forward5(double* re, double* im, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
-  Chunked5<Forward5Direct>(re, im, m, w);
+  if (m < 512) return Forward5Direct(re, im, m, w);
+  ChunkedPass<5, Forward5Direct>(re, im, m, w);
 }
 
 void Inverse5(double* re, double* im, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().inverse5(re, im, m, w);
-  Chunked5<Inverse5Direct>(re, im, m, w);
+  if (m < 512) return Inverse5Direct(re, im, m, w);
+  ChunkedPass<5, Inverse5Direct>(re, im, m, w);
+}
+
+void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+                  const double* w_im, size_t m, const double* w) {
+  if (m % kChunk) {
+    Pack(re, im, lo, hi, w_re, w_im, 5 * m);
+    return Forward5(re, im, m, w);
+  }
+  PackedPass<5, Forward5Direct>(re, im, lo, hi, w_re, w_im, m, w);
+}
+
+double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
+                      const double* w_im, size_t m, const double* w) {
+  if (m % kChunk) {
+    Inverse5(re, im, m, w);
+    return Unpack(re, im, lo, hi, w_re, w_im, 5 * m);
+  }
+  return UnpackedPass<5, Inverse5Direct>(re, im, lo, hi, w_re, w_im, m, w);
 }
 
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit

@@ -1,7 +1,7 @@
 // The hand-written avx2 transforms against the portable loops at every length shape the transform
 // uses (2^k, 3 2^k, 5 2^k up to 2^17): the same outputs to rounding, n times the input after a
-// round trip, and the fused steps (cycle; pack with the radix-5 pass; that pass with unpack) equal
-// to the steps they join.
+// round trip, and the fused steps (cycle; pack with the radix-5 pass; that pass with unpack)
+// equal to the steps they join.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,22 +37,33 @@ struct Tables {
   }
 };
 
-// The whole transform of length n as TransformModulus runs it: the radix-3/5 pass, then the
-// power-of-two transforms of the parts (and the reverse).
-void Forward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
+// The radix-3/5 pass of a length 3m or 5m alone (nothing for a power of two).
+void RadixForward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
   const size_t m = t.m;
   const double* w = t.w.data();
   if (t.parts == 3) k.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
   if (t.parts == 5) k.forward5(re, im, m, w);
-  for (size_t p = 0; p < t.parts; ++p) k.forward(re + p * m, im + p * m, m, t.tw_re.data(), t.tw_im.data());
+}
+
+void RadixInverse(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
+  const size_t m = t.m;
+  const double* w = t.w.data();
+  if (t.parts == 3) k.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  if (t.parts == 5) k.inverse5(re, im, m, w);
+}
+
+// The whole transform of length n as TransformModulus runs it: the radix-3/5 pass, then the
+// power-of-two transforms of the parts (and the reverse).
+void Forward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
+  RadixForward(k, t, re, im);
+  for (size_t p = 0; p < t.parts; ++p)
+    k.forward(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
 }
 
 void Inverse(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
-  const size_t m = t.m;
-  const double* w = t.w.data();
-  for (size_t p = 0; p < t.parts; ++p) k.inverse(re + p * m, im + p * m, m, t.tw_re.data(), t.tw_im.data());
-  if (t.parts == 3) k.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-  if (t.parts == 5) k.inverse5(re, im, m, w);
+  for (size_t p = 0; p < t.parts; ++p)
+    k.inverse(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
+  RadixInverse(k, t, re, im);
 }
 
 struct Signal {
@@ -132,57 +143,66 @@ TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
       else
         portable_.multiply(steps.re.data(), steps.im.data(), br, bi, n);
       portable_.inverse(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
-      EXPECT_LT(Distance(fused, steps), 1e-13) << (square ? "square" : "product") << ", length " << n;
+      EXPECT_LT(Distance(fused, steps), 1e-13)
+          << (square ? "square" : "product") << ", length " << n;
     }
   }
 }
 
-// pack_forward5 = pack, forward5 and inverse5_unpack = inverse5, unpack: the same values, and the
-// same integers with the same worst distance from them.
-TEST_F(Avx2Transform, RadixFivePassesWithPackAndUnpackEqualTheSteps) {
-  ASSERT_NE(fast_.pack_forward5, nullptr);
+// pack_forward5 = pack, then forward5 and inverse5_unpack = inverse5, then unpack: the same
+// values, and the same integers with the same worst distance from them.
+TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
+  struct Radix {
+    size_t parts;
+    decltype(mpug::TransformKernels::pack_forward5) pack_forward;
+    decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack;
+  };
+  const Radix radices[] = {{5, fast_.pack_forward5, fast_.inverse5_unpack}};
   std::mt19937_64 rng(41);
-  for (size_t m = 4; m <= 4096; m *= 2) {
-    const size_t n = 5 * m;
-    const Tables t(n);
-    const Signal digits(n, rng), weights(n, rng);
-    for (bool with_hi : {false, true}) {
-      Signal fused(n, rng), steps(n, rng);
-      const double* hi = with_hi ? digits.im.data() : nullptr;
-      fast_.pack_forward5(fused.re.data(), fused.im.data(), digits.re.data(), hi,
-                          weights.re.data(), weights.im.data(), m, t.w.data());
-      portable_.pack(steps.re.data(), steps.im.data(), digits.re.data(), hi, weights.re.data(),
-                     weights.im.data(), n);
-      portable_.forward5(steps.re.data(), steps.im.data(), m, t.w.data());
-      EXPECT_LT(Distance(fused, steps), 1e-14) << "pack, length " << n;
+  for (const Radix& radix : radices) {
+    ASSERT_NE(radix.pack_forward, nullptr);
+    ASSERT_NE(radix.inverse_unpack, nullptr);
+    for (size_t m = 4; m <= 4096; m *= 2) {
+      const size_t n = radix.parts * m;
+      const Tables t(n);
+      const std::string where = "length " + std::to_string(n);
+      const Signal digits(n, rng), weights(n, rng);
+      for (bool with_hi : {false, true}) {
+        Signal fused(n, rng), steps(n, rng);
+        const double* hi = with_hi ? digits.im.data() : nullptr;
+        radix.pack_forward(fused.re.data(), fused.im.data(), digits.re.data(), hi,
+                           weights.re.data(), weights.im.data(), m, t.w.data());
+        portable_.pack(steps.re.data(), steps.im.data(), digits.re.data(), hi, weights.re.data(),
+                       weights.im.data(), n);
+        RadixForward(portable_, t, steps.re.data(), steps.im.data());
+        EXPECT_LT(Distance(fused, steps), 1e-14) << "pack, " << where;
+      }
+      // Values near integers (one 0.375 away from its integer), as the inverse gives them.
+      Signal z(n, rng), got(n, rng), steps(n, rng);
+      std::uniform_int_distribution<int> d(-1000000, 1000000);
+      for (size_t j = 0; j < n; ++j) {
+        z.re[j] = d(rng) + 1e-3 * double(j % 7);
+        z.im[j] = d(rng) - 1e-3 * double(j % 5);
+      }
+      z.re[n / 2] = 0.375;
+      RadixForward(portable_, t, z.re.data(), z.im.data());
+      for (size_t j = 0; j < n; ++j) {
+        z.re[j] /= double(radix.parts);
+        z.im[j] /= double(radix.parts);
+      }
+      const std::vector<double> ones(n, 1.0), zeros(n, 0.0);
+      Signal copy = z;
+      const double fast_worst = radix.inverse_unpack(z.re.data(), z.im.data(), got.re.data(),
+                                                     got.im.data(), ones.data(), zeros.data(), m,
+                                                     t.w.data());
+      RadixInverse(portable_, t, copy.re.data(), copy.im.data());
+      const double slow_worst = portable_.unpack(copy.re.data(), copy.im.data(), steps.re.data(),
+                                                 steps.im.data(), ones.data(), zeros.data(), n);
+      EXPECT_EQ(got.re, steps.re) << "unpack, " << where;
+      EXPECT_EQ(got.im, steps.im) << "unpack, " << where;
+      EXPECT_NEAR(fast_worst, slow_worst, 1e-9) << "unpack, " << where;
+      EXPECT_NEAR(fast_worst, 0.375, 1e-9) << "unpack, " << where;
     }
-    // Values near integers (one 0.375 away from its integer), as the inverse gives them.
-    Signal z(n, rng), want(n, rng), got(n, rng);
-    std::uniform_int_distribution<int> d(-1000000, 1000000);
-    for (size_t j = 0; j < n; ++j) {
-      want.re[j] = d(rng) + 1e-3 * (j % 7);
-      want.im[j] = d(rng) - 1e-3 * (j % 5);
-    }
-    want.re[n / 2] = 0.375;
-    const std::vector<double> ones(n, 1.0), zeros(n, 0.0);
-    z = want;
-    portable_.forward5(z.re.data(), z.im.data(), m, t.w.data());
-    for (size_t j = 0; j < n; ++j) {
-      z.re[j] /= 5;
-      z.im[j] /= 5;
-    }
-    Signal copy = z;
-    const double fast_worst = fast_.inverse5_unpack(z.re.data(), z.im.data(), got.re.data(),
-                                                    got.im.data(), ones.data(), zeros.data(), m,
-                                                    t.w.data());
-    portable_.inverse5(copy.re.data(), copy.im.data(), m, t.w.data());
-    Signal steps(n, rng);
-    const double slow_worst = portable_.unpack(copy.re.data(), copy.im.data(), steps.re.data(),
-                                               steps.im.data(), ones.data(), zeros.data(), n);
-    EXPECT_EQ(got.re, steps.re) << "unpack, length " << n;
-    EXPECT_EQ(got.im, steps.im) << "unpack, length " << n;
-    EXPECT_NEAR(fast_worst, slow_worst, 1e-9) << "unpack, length " << n;
-    EXPECT_NEAR(fast_worst, 0.375, 1e-9) << "unpack, length " << n;
   }
 }
 
