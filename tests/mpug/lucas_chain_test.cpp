@@ -9,6 +9,7 @@
 
 #include "mpug/mpz_value.h"
 #include "shared/lucas_chain.h"
+#include "shared/transform_modulus.h"
 
 namespace {
 
@@ -76,6 +77,47 @@ TEST(LucasChain, TransformPairEqualsGmpAcrossSizesAndKernels) {
       }
     }
   }
+  gmp_randclear(rs);
+}
+
+// A product stands for its residue by a value of either sign below N in size, so the difference
+// from the same residue entered afresh is 0, N or -N: IsZero takes all three, and a difference of
+// one unit is not 0.
+TEST(LucasChain, SubtractAndIsZeroTakeEveryFormOfZero) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 41);
+  int same = 0, apart = 0;  // the product's digits those of the fresh residue, or N apart
+  for (size_t bits : {100u, 4000u, 9000u}) {
+    const Mpz n = RandomOdd(rs, bits);
+    mpug::TransformModulus form(n.v);
+    ASSERT_TRUE(form.Usable());
+    Mpz one(1ul), v;
+    mpug::TransformResidue unit;
+    form.Enter(unit, one.v);
+    for (int i = 0; i < 40; ++i) {
+      Mpz a, b;
+      mpz_urandomm(a.v, rs, n.v);
+      mpz_urandomm(b.v, rs, n.v);
+      mpug::TransformResidue x, y, product, fresh, d, e;
+      form.Enter(x, a.v);
+      form.Enter(y, b.v);
+      form.Multiply(product, x, y);
+      form.Leave(v.v, product);
+      form.Enter(fresh, v.v);
+      form.Subtract(d, fresh, product);  // 0 or N
+      form.Subtract(e, product, fresh);  // 0 or -N
+      ASSERT_TRUE(form.IsZero(d)) << bits;
+      ASSERT_TRUE(form.IsZero(e)) << bits;
+      (fresh == product ? same : apart)++;
+      form.Subtract(d, d, unit);
+      EXPECT_FALSE(form.IsZero(d)) << bits;
+      form.Subtract(e, unit, e);
+      EXPECT_FALSE(form.IsZero(e)) << bits;
+    }
+  }
+  EXPECT_GT(same, 20);
+  EXPECT_GT(apart, 20);
   gmp_randclear(rs);
 }
 
