@@ -2,6 +2,7 @@
 // both builds of the transform's loops, the checks that catch a wrong transform, and stop.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
+  std::set<size_t> shapes;  // the length's odd factor: 1, 3 or 5
   for (size_t bits : {9000, 23000, 50001})
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       const Mpz m = RandomOdd(rs, bits);
@@ -297,6 +299,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
       mpz_powm(want.v, two.v, e.v, m.v);
       mpug::TransformModulus form(m.v, *kernels);
       ASSERT_TRUE(form.CyclicReduction()) << bits;
+      shapes.insert(form.Length() % 3 == 0 ? 3 : form.Length() % 5 == 0 ? 5 : 1);
       form.SetProductFaultForTests(true);
       mpug::TransformResidue y;
       form.Enter(y, two.v);
@@ -307,6 +310,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
       EXPECT_EQ(form.Stats().products, 29u);
       EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits << " bits, " << kernels->name;
     }
+  EXPECT_EQ(shapes.size(), 3u);
   gmp_randclear(rs);
 }
 
