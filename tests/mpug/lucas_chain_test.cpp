@@ -1,5 +1,6 @@
 // The strong Lucas chain: the transform's Lucas values equal GMP's across sizes and both builds of
-// the loops, every form of the strong test gives GMP's form's verdict, and stop ends it.
+// the loops, Subtract and IsZero take every form of zero, every form of the strong test gives the
+// verdict of GMP's form, and stop ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
