@@ -78,30 +78,40 @@ void InverseSmall(double* re, double* im, size_t n, const double* tw_re, const d
       }
 }
 
+// The radix-2 butterflies: (u, v) -> (u + v, (u - v) w) and its inverse (u + v w*, u - v w*).
+inline void ForwardPair(V& ur, V& ui, V& vr, V& vi, V wr, V wi) {
+  V dr = _mm256_sub_pd(ur, vr), di = _mm256_sub_pd(ui, vi);
+  Mul(dr, di, wr, wi);
+  ur = _mm256_add_pd(ur, vr);
+  ui = _mm256_add_pd(ui, vi);
+  vr = dr;
+  vi = di;
+}
+
+inline void InversePair(V& ur, V& ui, V& vr, V& vi, V wr, V wi) {
+  MulConj(vr, vi, wr, wi);
+  const V sr = _mm256_add_pd(ur, vr), si = _mm256_add_pd(ui, vi);
+  vr = _mm256_sub_pd(ur, vr);
+  vi = _mm256_sub_pd(ui, vi);
+  ur = sr;
+  ui = si;
+}
+
 // One radix-2 pass of half-size h (a multiple of 4) over one block of 2h.
-void ForwardPass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
+template <void (*Pair)(V&, V&, V&, V&, V, V)>
+void Pass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
   for (size_t j = 0; j < h; j += 4) {
-    const V ur = Load(re + j), ui = Load(im + j), vr = Load(re + j + h), vi = Load(im + j + h);
-    Store(re + j, _mm256_add_pd(ur, vr));
-    Store(im + j, _mm256_add_pd(ui, vi));
-    V dr = _mm256_sub_pd(ur, vr), di = _mm256_sub_pd(ui, vi);
-    Mul(dr, di, Load(tw_re + h + j), Load(tw_im + h + j));
-    Store(re + j + h, dr);
-    Store(im + j + h, di);
+    V ur = Load(re + j), ui = Load(im + j), vr = Load(re + j + h), vi = Load(im + j + h);
+    Pair(ur, ui, vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
+    Store(re + j, ur);
+    Store(im + j, ui);
+    Store(re + j + h, vr);
+    Store(im + j + h, vi);
   }
 }
 
-void InversePass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
-  for (size_t j = 0; j < h; j += 4) {
-    V vr = Load(re + j + h), vi = Load(im + j + h);
-    MulConj(vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
-    const V ur = Load(re + j), ui = Load(im + j);
-    Store(re + j, _mm256_add_pd(ur, vr));
-    Store(im + j, _mm256_add_pd(ui, vi));
-    Store(re + j + h, _mm256_sub_pd(ur, vr));
-    Store(im + j + h, _mm256_sub_pd(ui, vi));
-  }
-}
+constexpr auto ForwardPass2 = Pass2<ForwardPair>;
+constexpr auto InversePass2 = Pass2<InversePair>;
 
 // The passes of half-size 2q and q (q a multiple of 4) over one block of 4q. The second twiddle
 // of the first pass, W^(j + q) of 4q, is -i W^j and costs no loads.
@@ -121,19 +131,17 @@ void ForwardPass4(double* re, double* im, size_t q, const double* tw_re, const d
     // d3 (-i w): real d3i wr + d3r wi, imaginary d3i wi - d3r wr
     const V a3r = _mm256_fmadd_pd(d3i, wr, _mm256_mul_pd(d3r, wi));
     const V a3i = _mm256_fmsub_pd(d3i, wi, _mm256_mul_pd(d3r, wr));
+    // pass q: (0, 1) and (2, 3), both with W^j of 2q
     const V cr = Load(wcr + j), ci = Load(wci + j);
-    Store(r0 + j, _mm256_add_pd(a0r, a1r));
-    Store(i0 + j, _mm256_add_pd(a0i, a1i));
-    V e1r = _mm256_sub_pd(a0r, a1r), e1i = _mm256_sub_pd(a0i, a1i);
-    Mul(e1r, e1i, cr, ci);
-    Store(r1 + j, e1r);
-    Store(i1 + j, e1i);
-    Store(r2 + j, _mm256_add_pd(a2r, a3r));
-    Store(i2 + j, _mm256_add_pd(a2i, a3i));
-    V e3r = _mm256_sub_pd(a2r, a3r), e3i = _mm256_sub_pd(a2i, a3i);
-    Mul(e3r, e3i, cr, ci);
-    Store(r3 + j, e3r);
-    Store(i3 + j, e3i);
+    auto pair = [&](double* ur, double* ui, double* vr, double* vi, V xr, V xi, V yr, V yi) {
+      ForwardPair(xr, xi, yr, yi, cr, ci);
+      Store(ur + j, xr);
+      Store(ui + j, xi);
+      Store(vr + j, yr);
+      Store(vi + j, yi);
+    };
+    pair(r0, i0, r1, i1, a0r, a0i, a1r, a1i);
+    pair(r2, i2, r3, i3, a2r, a2i, a3r, a3i);
   }
 }
 
@@ -235,45 +243,53 @@ inline void InverseRows(Sixteen& x, const double* tw_re, const double* tw_im) {
   }
 }
 
-// The last two forward passes (twiddles 1 and -i) on columns: lane g of row k is element k of
-// group g.
+// The last two passes on columns (lane g of row k is element k of group g): a four-point
+// transform whose twiddle is -i forward; the inverse is the same with i, on rows 0, 2, 1, 3.
+template <bool kInverse>
+inline void FourPoint(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3) {
+  const V ar = _mm256_add_pd(r0, r2), ai = _mm256_add_pd(i0, i2);
+  const V cr = _mm256_sub_pd(r0, r2), ci = _mm256_sub_pd(i0, i2);
+  const V br = _mm256_add_pd(r1, r3), bi = _mm256_add_pd(i1, i3);
+  const V er = _mm256_sub_pd(r1, r3), ei = _mm256_sub_pd(i1, i3);
+  // (x1 - x3) times -i, or times i for the inverse
+  const V dr = kInverse ? _mm256_sub_pd(_mm256_setzero_pd(), ei) : ei;
+  const V di = kInverse ? er : _mm256_sub_pd(_mm256_setzero_pd(), er);
+  r0 = _mm256_add_pd(ar, br);
+  i0 = _mm256_add_pd(ai, bi);
+  r1 = _mm256_sub_pd(ar, br);
+  i1 = _mm256_sub_pd(ai, bi);
+  r2 = _mm256_add_pd(cr, dr);
+  i2 = _mm256_add_pd(ci, di);
+  r3 = _mm256_sub_pd(cr, dr);
+  i3 = _mm256_sub_pd(ci, di);
+}
+
 inline void ForwardColumns(Sixteen& x) {
-  const V ar = _mm256_add_pd(x.r[0], x.r[2]), ai = _mm256_add_pd(x.i[0], x.i[2]);
-  const V cr = _mm256_sub_pd(x.r[0], x.r[2]), ci = _mm256_sub_pd(x.i[0], x.i[2]);
-  const V br = _mm256_add_pd(x.r[1], x.r[3]), bi = _mm256_add_pd(x.i[1], x.i[3]);
-  const V dr = _mm256_sub_pd(x.i[1], x.i[3]), di = _mm256_sub_pd(x.r[3], x.r[1]);  // times -i
-  x.r[0] = _mm256_add_pd(ar, br);
-  x.i[0] = _mm256_add_pd(ai, bi);
-  x.r[1] = _mm256_sub_pd(ar, br);
-  x.i[1] = _mm256_sub_pd(ai, bi);
-  x.r[2] = _mm256_add_pd(cr, dr);
-  x.i[2] = _mm256_add_pd(ci, di);
-  x.r[3] = _mm256_sub_pd(cr, dr);
-  x.i[3] = _mm256_sub_pd(ci, di);
+  FourPoint<false>(x.r[0], x.i[0], x.r[1], x.i[1], x.r[2], x.i[2], x.r[3], x.i[3]);
 }
 
 inline void InverseColumns(Sixteen& x) {
-  const V ar = _mm256_add_pd(x.r[0], x.r[1]), ai = _mm256_add_pd(x.i[0], x.i[1]);
-  const V br = _mm256_sub_pd(x.r[0], x.r[1]), bi = _mm256_sub_pd(x.i[0], x.i[1]);
-  const V cr = _mm256_add_pd(x.r[2], x.r[3]), ci = _mm256_add_pd(x.i[2], x.i[3]);
-  const V dr = _mm256_sub_pd(x.i[3], x.i[2]), di = _mm256_sub_pd(x.r[2], x.r[3]);  // times i
-  x.r[0] = _mm256_add_pd(ar, cr);
-  x.i[0] = _mm256_add_pd(ai, ci);
-  x.r[2] = _mm256_sub_pd(ar, cr);
-  x.i[2] = _mm256_sub_pd(ai, ci);
-  x.r[1] = _mm256_add_pd(br, dr);
-  x.i[1] = _mm256_add_pd(bi, di);
-  x.r[3] = _mm256_sub_pd(br, dr);
-  x.i[3] = _mm256_sub_pd(bi, di);
+  FourPoint<true>(x.r[0], x.i[0], x.r[2], x.i[2], x.r[1], x.i[1], x.r[3], x.i[3]);
+}
+
+// All four forward passes of a block of 16, left in columns; and the inverse from columns.
+inline void ForwardSixteen(Sixteen& x, const double* tw_re, const double* tw_im) {
+  ForwardRows(x, tw_re, tw_im);
+  x.Transpose16();
+  ForwardColumns(x);
+}
+
+inline void InverseSixteen(Sixteen& x, const double* tw_re, const double* tw_im) {
+  InverseColumns(x);
+  x.Transpose16();
+  InverseRows(x, tw_re, tw_im);
 }
 
 void ForwardLeaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
   for (size_t s = 0; s < n; s += 16) {
     Sixteen x;
     x.Load16(re + s, im + s);
-    ForwardRows(x, tw_re, tw_im);
-    x.Transpose16();
-    ForwardColumns(x);
+    ForwardSixteen(x, tw_re, tw_im);
     x.Transpose16();
     x.Store16(re + s, im + s);
   }
@@ -284,9 +300,7 @@ void InverseLeaves(double* re, double* im, size_t n, const double* tw_re, const 
     Sixteen x;
     x.Load16(re + s, im + s);
     x.Transpose16();
-    InverseColumns(x);
-    x.Transpose16();
-    InverseRows(x, tw_re, tw_im);
+    InverseSixteen(x, tw_re, tw_im);
     x.Store16(re + s, im + s);
   }
 }
@@ -300,9 +314,7 @@ void Leaves(double* re, double* im, size_t n, const double* tw_re, const double*
   for (size_t s = 0; s < n; s += 16) {
     Sixteen x;
     x.Load16(re + s, im + s);
-    ForwardRows(x, tw_re, tw_im);
-    x.Transpose16();
-    ForwardColumns(x);
+    ForwardSixteen(x, tw_re, tw_im);
     if (b_re) {
       Sixteen y;
       y.Load16(b_re + s, b_im + s);
@@ -315,9 +327,7 @@ void Leaves(double* re, double* im, size_t n, const double* tw_re, const double*
         x.i[k] = _mm256_mul_pd(two, _mm256_mul_pd(r, i));
       }
     }
-    InverseColumns(x);
-    x.Transpose16();
-    InverseRows(x, tw_re, tw_im);
+    InverseSixteen(x, tw_re, tw_im);
     x.Store16(re + s, im + s);
   }
 }
