@@ -119,7 +119,7 @@ void BM_TransformTeamVersusOneThread(benchmark::State& state) {
   state.counters["speedup"] = one / all;
   state.counters["redos"] = double(redos);
 }
-BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(20000)->Arg(50000)
+BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)
     ->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The transform's two reductions of a product (q N by the long transform, or by the half-length

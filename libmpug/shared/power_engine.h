@@ -37,8 +37,10 @@ struct PowerRun {
   int threads = 1;
 };
 
-// From this size (about 48,000 digits) a squaring takes long enough to share it among threads.
-inline constexpr size_t kTeamMinBits = 160000;
+// From this size (about 100,000 digits) a team of threads squares faster than one thread
+// (bench/engine/power_bench, BM_TransformTeamVersusOneThread; below it the hand-overs cost more
+// than the shared work saves: 0.9-1.0 of one thread's time at 40,000-70,000 digits).
+inline constexpr size_t kTeamMinBits = 330000;
 
 // The team PowerRun::threads asks for: 0 = every start-up processor; never more than those.
 int TeamSize(int threads);

@@ -118,7 +118,7 @@ class TransformModulus {
                       const double* b_hi, const double* pre_re, const double* pre_im,
                       double scale, double* lo, double* hi,
                       const std::function<void(size_t at, size_t count)>& finish);
-  // Adds carry[i - 1] (carry[-1] = first) at the start of each run i of `count` digits and
+  // Adds carry[(i - 1) kApart] (first for run 0) at the start of each run i of `count` digits and
   // settles it, one group of runs per item; returns what leaves the top. With differ, the
   // digits are compared with other's and differ raised where they are not the same.
   int64_t SettleRunsTeam(double* digits, const int64_t* carry, size_t runs, size_t count,

@@ -1,6 +1,7 @@
 // The Montgomery product of transform_modulus.cpp with every step cut into items for a team of
 // threads: the transforms by parts, the carries by runs of digits with a short settling step.
 #include <algorithm>
+#include <vector>
 
 #include "transform_modulus.h"
 
@@ -24,14 +25,19 @@ Cut CutFor(size_t n, size_t members) {
   Cut c{};
   c.parts = n % 3 == 0 ? 3 : n % 5 == 0 ? 5 : 1;
   c.m = n / c.parts;
-  const size_t target = kItemsPerMember * members;
+  // Segments: about one for every two members, since every segment more costs a pass over
+  // the bands (measured at 100,000 digits, 15 members: 2 segments of each fifth beat 1 and 4).
   c.segs = 2;
-  while (c.parts * c.segs < target && c.m / (2 * c.segs) >= 64) c.segs *= 2;
+  while (2 * c.parts * c.segs < members && c.m / (2 * c.segs) >= 64) c.segs *= 2;
   c.seg = c.m / c.segs;
   c.band = c.seg;
-  while (c.seg / c.band < target && c.band > 8) c.band /= 2;
+  while (c.seg / c.band < kItemsPerMember * members && c.band > 8) c.band /= 2;
   return c;
 }
+
+// What members write side by side (a carry per run of digits, a figure per item) lies this
+// many entries apart: one cache line each, so that they do not take the line from each other.
+constexpr size_t kApart = 8;
 
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
@@ -62,29 +68,70 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const double* const in[2] = {a, b};
   const double* const in_hi[2] = {a_hi, b_hi};
   const int inputs = b ? 2 : 1;
-  if (team_worst_.size() < bands) team_worst_.resize(bands);
+  if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
 
-  // A band: the weights, the radix-3/5 pass, then the passes of half-size m/2 down to seg,
-  // which pair elements of one column.
+  // A band is worked on in a copy whose rows (part p, segment k) follow each other: in place its
+  // rows lie a power of two apart and fall into the same few cache sets.
+  const size_t rows = c.parts * c.segs, stride = c.segs * c.band;
+  auto radix = [&](double* lr, double* li, size_t c0, bool forward) {
+    if (c.parts == 1) return;
+    if (c.parts == 3) {
+      for (size_t k = 0; k < c.segs; ++k) {
+        const size_t j0 = k * c.seg + c0;
+        (forward ? k_.forward3 : k_.inverse3)(lr + k * c.band, li + k * c.band, stride, c.band,
+                                               r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
+                                               r3 + 3 * m + j0);
+      }
+      return;
+    }
+    // The radix-5 twiddles in the copy's order: row r at r stride.
+    thread_local std::vector<double> lw;
+    lw.resize(8 * stride);
+    for (size_t r = 0; r < 8; ++r)
+      for (size_t k = 0; k < c.segs; ++k)
+        std::copy_n(r5 + r * m + k * c.seg + c0, c.band, lw.data() + r * stride + k * c.band);
+    for (size_t k = 0; k < c.segs; ++k)
+      (forward ? k_.forward5_part : k_.inverse5_part)(lr + k * c.band, li + k * c.band, stride,
+                                                      c.band, lw.data() + k * c.band);
+  };
+  // The passes of half-size h = seg .. m/2 pair rows k and k + h / seg of one part.
+  auto columns = [&](double* lr, double* li, size_t c0, bool forward) {
+    auto pass = [&](size_t p, size_t hr) {
+      const size_t h = hr * c.seg;
+      for (size_t s0 = 0; s0 < c.segs; s0 += 2 * hr)
+        for (size_t kk = 0; kk < hr; ++kk) {
+          const size_t row = p * c.segs + s0 + kk;
+          (forward ? k_.forward_pairs : k_.inverse_pairs)(
+              lr + row * c.band, li + row * c.band, hr * c.band, tr + h + kk * c.seg + c0,
+              ti + h + kk * c.seg + c0, c.band);
+        }
+    };
+    for (size_t p = 0; p < c.parts; ++p)
+      if (forward)
+        for (size_t hr = c.segs / 2; hr >= 1; hr /= 2) pass(p, hr);
+      else
+        for (size_t hr = 1; hr < c.segs; hr *= 2) pass(p, hr);
+  };
+  thread_local std::vector<double> local_re, local_im;
+  // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
+    local_re.resize(rows * c.band);
+    local_im.resize(rows * c.band);
+    double* const lr = local_re.data();
+    double* const li = local_im.data();
     for (int k = 0; k < inputs; ++k) {
-      for (size_t at = c0; at < n; at += c.seg)
-        k_.pack(xr[k] + at, xi[k] + at, in[k] + at, in_hi[k] ? in_hi[k] + at : nullptr,
-                w_re + at, w_im + at, c.band);
-      for (size_t j0 = c0; j0 < m && c.parts > 1; j0 += c.seg) {
-        if (c.parts == 3)
-          k_.forward3(xr[k] + j0, xi[k] + j0, m, c.band, r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
-                      r3 + 3 * m + j0);
-        else
-          k_.forward5_part(xr[k] + j0, xi[k] + j0, m, c.band, r5 + j0);
+      for (size_t row = 0; row < rows; ++row) {
+        const size_t at = row * c.seg + c0;
+        k_.pack(lr + row * c.band, li + row * c.band, in[k] + at,
+                in_hi[k] ? in_hi[k] + at : nullptr, w_re + at, w_im + at, c.band);
       }
-      for (size_t base = c0; base < n; base += m)
-        for (size_t h = m / 2; h >= c.seg; h /= 2)
-          for (size_t s = 0; s < m; s += 2 * h)
-            for (size_t kk = 0; kk < h; kk += c.seg)
-              k_.forward_pairs(xr[k] + base + s + kk, xi[k] + base + s + kk, h,
-                               tr + h + kk + c0, ti + h + kk + c0, c.band);
+      radix(lr, li, c0, true);
+      columns(lr, li, c0, true);
+      for (size_t row = 0; row < rows; ++row) {
+        std::copy_n(lr + row * c.band, c.band, xr[k] + row * c.seg + c0);
+        std::copy_n(li + row * c.band, c.band, xi[k] + row * c.seg + c0);
+      }
     }
   });
   // Each segment whole: the rest of the transform, the pointwise step and the inverse's start.
@@ -110,31 +157,27 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   // weights and rounding, and the caller's finish of each run of the band.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
-    double* const re = re_.data();
-    double* const im = im_.data();
-    for (size_t base = c0; base < n; base += m)
-      for (size_t h = c.seg; h < m; h *= 2)
-        for (size_t s = 0; s < m; s += 2 * h)
-          for (size_t kk = 0; kk < h; kk += c.seg)
-            k_.inverse_pairs(re + base + s + kk, im + base + s + kk, h, tr + h + kk + c0,
-                             ti + h + kk + c0, c.band);
-    for (size_t j0 = c0; j0 < m && c.parts > 1; j0 += c.seg) {
-      if (c.parts == 3)
-        k_.inverse3(re + j0, im + j0, m, c.band, r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
-                    r3 + 3 * m + j0);
-      else
-        k_.inverse5_part(re + j0, im + j0, m, c.band, r5 + j0);
+    local_re.resize(rows * c.band);
+    local_im.resize(rows * c.band);
+    double* const lr = local_re.data();
+    double* const li = local_im.data();
+    for (size_t row = 0; row < rows; ++row) {
+      std::copy_n(re_.data() + row * c.seg + c0, c.band, lr + row * c.band);
+      std::copy_n(im_.data() + row * c.seg + c0, c.band, li + row * c.band);
     }
+    columns(lr, li, c0, false);
+    radix(lr, li, c0, false);
     double worst = 0;
-    for (size_t at = c0; at < n; at += c.seg) {
-      worst = std::max(worst, k_.unpack(re + at, im + at, lo + at, hi + at, wi_re + at,
-                                        wi_im + at, c.band));
+    for (size_t row = 0; row < rows; ++row) {
+      const size_t at = row * c.seg + c0;
+      worst = std::max(worst, k_.unpack(lr + row * c.band, li + row * c.band, lo + at, hi + at,
+                                        wi_re + at, wi_im + at, c.band));
       finish(at, c.band);
     }
-    team_worst_[item] = worst;
+    team_worst_[item * kApart] = worst;
   });
   double most = 0;
-  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i]);
+  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i * kApart]);
   return most;
 }
 
@@ -143,13 +186,13 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry, s
                                          const double* other) {
   const size_t groups = std::min(runs, kItemsPerMember * size_t(team_->Size()));
   const size_t per = (runs + groups - 1) / groups;
-  if (team_spill_.size() < groups) team_spill_.resize(groups);
+  if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
   team_->Run(groups, [&](size_t g) {
     const size_t i0 = g * per, i1 = std::min(runs, i0 + per), end = i1 * count;
     int64_t spill = 0;
     for (size_t i = i0; i < i1; ++i)
-      spill += Propagate(digits, i * count, end, i == 0 ? first : carry[i - 1]);
-    team_spill_[g] = spill;
+      spill += Propagate(digits, i * count, end, i == 0 ? first : carry[(i - 1) * kApart]);
+    team_spill_[g * kApart] = spill;
     if (differ && !spill)
       for (size_t j = i0 * count; j < end; ++j)
         if (digits[j] != other[j]) {
@@ -160,8 +203,9 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry, s
   // What ran past the end of a group (rare) goes on from there, in order.
   int64_t top = 0;
   for (size_t g = 0; g * per < runs; ++g)
-    if (team_spill_[g] != 0) {
-      top += Propagate(digits, std::min(runs, (g + 1) * per) * count, runs * count, team_spill_[g]);
+    if (team_spill_[g * kApart] != 0) {
+      top += Propagate(digits, std::min(runs, (g + 1) * per) * count, runs * count,
+                       team_spill_[g * kApart]);
       if (differ) differ->store(true, std::memory_order_relaxed);  // compared again by the caller
     }
   return top;
@@ -171,46 +215,52 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
                                    const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2, members = size_t(team_->Size());
   const size_t run_long = CutFor(L, members).band, run_short = CutFor(h, members).band;
-  if (team_carry_.size() < L / std::min(run_long, run_short)) {
-    team_carry_.resize(L / std::min(run_long, run_short));
+  if (team_carry_.size() < L / std::min(run_long, run_short) * kApart) {
+    team_carry_.resize(L / std::min(run_long, run_short) * kApart);
     team_carry2_.resize(team_carry_.size());
   }
   int64_t* const carry = team_carry_.data();
   int64_t* const carry2 = team_carry2_.data();
+  // Carries the run of n digits at `at` and keeps what leaves it for the settling step.
+  auto carry_run = [&](int64_t* into, double* digits, size_t at, size_t n) {
+    into[at / n * kApart] = CarryRange(digits + at, n, &scratch_[at]);
+  };
+  auto last = [&](const int64_t* from, size_t runs) { return from[(runs - 1) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
+  auto fold = [&](size_t at, size_t n) {
+    for (size_t j = at; j < at + n; ++j) r_[j] = lo_[j] - hi_[j];
+    carry_run(carry, r_.data(), at, n);
+  };
   double worst = ConvolveTeam(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
-                              nullptr, scale, lo_.data(), hi_.data(), [&](size_t at, size_t n) {
-                                for (size_t j = at; j < at + n; ++j) r_[j] = lo_[j] - hi_[j];
-                                carry[at / n] = CarryRange(&r_[at], n, &scratch_[at]);
-                              });
+                              nullptr, scale, lo_.data(), hi_.data(), fold);
   size_t runs = L / run_long;
-  Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, runs, run_long, -carry[runs - 1]));
+  Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, runs, run_long, -last(carry, runs)));
   // q = -y / N mod R by the short transform.
+  auto halves = [&](size_t at, size_t n) {
+    carry_run(carry, q_.data(), at, n);
+    carry_run(carry, q_.data(), h + at, n);
+  };
   worst = std::max(worst, ConvolveTeam(h, r_.data(), r_.data() + h, nullptr, nullptr,
                                        ni_re_.data(), ni_im_.data(), 1.0, q_.data(),
-                                       q_.data() + h, [&](size_t at, size_t n) {
-                                         carry[at / n] = CarryRange(&q_[at], n, &scratch_[at]);
-                                         carry[(h + at) / n] =
-                                             CarryRange(&q_[h + at], n, &scratch_[h + at]);
-                                       }));
+                                       q_.data() + h, halves));
   runs = L / run_short;
-  Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -carry[runs - 1]));
+  Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -last(carry, runs)));
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
+  auto sum = [&](size_t at, size_t n) {
+    for (size_t j = at; j < at + n; ++j) {
+      lo_[j] += r_[j];
+      hi_[j] += q_[j];
+    }
+    carry_run(carry, lo_.data(), at, n);
+    carry_run(carry2, hi_.data(), at, n);
+  };
   worst = std::max(worst, ConvolveTeam(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
-                                       n_im_.data(), 1.0, r_.data(), q_.data(),
-                                       [&](size_t at, size_t n) {
-                                         for (size_t j = at; j < at + n; ++j) {
-                                           lo_[j] += r_[j];
-                                           hi_[j] += q_[j];
-                                         }
-                                         carry[at / n] = CarryRange(&lo_[at], n, &scratch_[at]);
-                                         carry2[at / n] = CarryRange(&hi_[at], n, &scratch_[at]);
-                                       }));
+                                       n_im_.data(), 1.0, r_.data(), q_.data(), sum));
   runs = L / run_long;
   const int64_t lo_top = SettleRunsTeam(lo_.data(), carry, runs, run_long, 0);
   std::atomic<bool> differ{false};
-  int64_t top = carry2[runs - 1] + SettleRunsTeam(hi_.data(), carry2, runs, run_long,
-                                                  carry[runs - 1], &differ, lo_.data());
+  int64_t top = last(carry2, runs) + SettleRunsTeam(hi_.data(), carry2, runs, run_long,
+                                                    last(carry, runs), &differ, lo_.data());
   // The high half must repeat the low half (see Product).
   bool repeated;
   if (lo_top != 0 || differ.load(std::memory_order_relaxed)) {

@@ -8,9 +8,11 @@
 namespace engine {
 
 bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
-  // One thread: sharing each squaring (PowerRun::threads) lost more than it gained on the busy
-  // 15-core test machine; see bench/engine/power_bench.
-  return mpug::PowerOfTwoMod(result, e, m, &stop);
+  // One number at a time: from mpug::kTeamMinBits up every start-up processor shares each
+  // squaring.
+  mpug::PowerRun run;
+  run.threads = 0;
+  return mpug::PowerOfTwoMod(result, e, m, &stop, run);
 }
 
 int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <pthread.h>
 #include <sched.h>
 
@@ -131,11 +132,28 @@ TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
   EXPECT_EQ(mpz_cmp(x.get(), copy.get()), 0);
 }
 
+// The threads of this process now.
+size_t ThreadCount() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
 // A stop ends the test within 50 ms of work after it is raised, however large the number: stop is
 // looked at between squarings, and the set-up before the first one is short. The work is the
-// worker's own processor time, so a loaded machine that preempts it cannot fail the test.
+// worker's own processor time, so a loaded machine that preempts it cannot fail the test. The
+// last case stops 200,000 digits well into its squarings, which a team of threads shares: none
+// of them outlives the test (a stopped set-up's gcd may finish on its own thread for a moment).
 TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
-  for (unsigned long digits : {7001ul, 60000ul, 200000ul}) {
+  const size_t threads = ThreadCount();
+  const struct {
+    unsigned long digits;
+    int afterMs;
+  } cases[] = {{7001, 20}, {60000, 20}, {200000, 20}, {200000, 1500}};
+  for (const auto& [digits, afterMs] : cases) {
     BigInt x;
     mpz_ui_pow_ui(x.get(), 10, digits - 1);
     mpz_add_ui(x.get(), x.get(), 12345);
@@ -148,23 +166,26 @@ TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
     });
     clockid_t workerClock;
     ASSERT_EQ(pthread_getcpuclockid(worker.native_handle(), &workerClock), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     timespec raised{};
     clock_gettime(workerClock, &raised);
     stop = true;
     worker.join();
     EXPECT_EQ(verdict, 6) << digits << " digits";
     const double workMs = (ended.tv_sec - raised.tv_sec) * 1e3 + (ended.tv_nsec - raised.tv_nsec) / 1e6;
-    EXPECT_LT(workMs, 50.0) << digits << " digits";
+    EXPECT_LT(workMs, 50.0) << digits << " digits, stopped after " << afterMs << " ms";
   }
+  for (int wait = 0; wait < 200 && ThreadCount() != threads; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ThreadCount(), threads);
 }
 
-// A known prime above the probable-prime range and that prime times the first prime past the
-// small-factor table: the Fermat test's verdicts, decided in seconds.
-TEST(Runners, FermatDecidesAThirteenThousandDigitPrime) {
+// A known prime of about 30,000 digits and that prime times the first prime past the
+// small-factor table: the Fermat test's verdicts, about ten seconds each on one processor.
+TEST(Runners, FermatDecidesATwentySixThousandDigitPrime) {
   BigInt x;
-  mpz_setbit(x.get(), 44497);
-  mpz_sub_ui(x.get(), x.get(), 1);  // 2^44497 - 1, 13,395 digits
+  mpz_setbit(x.get(), 86243);
+  mpz_sub_ui(x.get(), x.get(), 1);  // 2^86243 - 1, 25,962 digits
   EXPECT_EQ(engine::RunFermatTest(x, 60000), 1);
   mpz_mul_ui(x.get(), x.get(), 1456703);
   EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);

@@ -65,7 +65,7 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 31);
   int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;
-  for (size_t bits : {mpug::kTeamMinBits, size_t(230000), size_t(300000)}) {
+  for (size_t bits : {mpug::kTeamMinBits, size_t(400000), size_t(460000)}) {
     const Mpz m = RandomOdd(rs, bits);
     const size_t length = mpug::TransformModulus(m.v).Length();
     (length % 3 == 0 ? lengthsOfThree : length % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
