@@ -82,6 +82,12 @@ struct TransformKernels {
   // and w for a part), for threads that split the pass.
   void (*forward5_part)(double* re, double* im, size_t m, size_t count, const double* w);
   void (*inverse5_part)(double* re, double* im, size_t m, size_t count, const double* w);
+  // For a length 3m, as pack_forward5 / inverse5_unpack (w: forward3's w1 and w2 one after the
+  // other, as in TransformModulus). Null in the builds without them.
+  void (*pack_forward3)(double* re, double* im, const double* lo, const double* hi,
+                        const double* w_re, const double* w_im, size_t m, const double* w);
+  double (*inverse3_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
+                            const double* w_im, size_t m, const double* w);
 };
 
 const TransformKernels& PortableKernels();

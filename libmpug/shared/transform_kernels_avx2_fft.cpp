@@ -406,22 +406,21 @@ void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* 
   InverseUpper(re, im, n, tw_re, tw_im);
 }
 
-// The radix-3 passes of a length 3m (see transform_kernels.inc), W^2j computed from W^j; the
-// last count % 4 triples go to the loops.
-void Forward3(double* re, double* im, size_t m, size_t count, const double* w1r,
-              const double* w1i, const double* w2r, const double* w2i) {
+// The radix-3 passes of a length 3m (see transform_kernels.inc), W^2j computed from W^j, over
+// the first count columns (a multiple of 4); `in` and `out` as for the radix-5 passes below.
+template <class In, class Out>
+inline void Forward3Body(size_t count, const double* w1r, const double* w1i, In in, Out out) {
   const V c = _mm256_set1_pd(0.86602540378443864676372317075294), half = _mm256_set1_pd(0.5);
-  size_t j = 0;
-  for (; j + 4 <= count; j += 4) {
-    const V x0r = Load(re + j), x0i = Load(im + j);
-    const V x1r = Load(re + m + j), x1i = Load(im + m + j);
-    const V x2r = Load(re + 2 * m + j), x2i = Load(im + 2 * m + j);
+  for (size_t j = 0; j < count; j += 4) {
+    V x0r, x0i, x1r, x1i, x2r, x2i;
+    in(0, j, x0r, x0i);
+    in(1, j, x1r, x1i);
+    in(2, j, x2r, x2i);
     const V tr = _mm256_add_pd(x1r, x2r), ti = _mm256_add_pd(x1i, x2i);
     const V dr = _mm256_sub_pd(x1r, x2r), di = _mm256_sub_pd(x1i, x2i);
     const V sr = _mm256_fnmadd_pd(half, tr, x0r), si = _mm256_fnmadd_pd(half, ti, x0i);
     const V ur = _mm256_mul_pd(c, di), ui = _mm256_mul_pd(c, dr);  // -i c (x1 - x2) = ur - i ui
-    Store(re + j, _mm256_add_pd(x0r, tr));
-    Store(im + j, _mm256_add_pd(x0i, ti));
+    out(0, j, _mm256_add_pd(x0r, tr), _mm256_add_pd(x0i, ti));
     const V ar = Load(w1r + j), ai = Load(w1i + j);
     V br = ar, bi = ai;
     Mul(br, bi, ar, ai);
@@ -429,41 +428,32 @@ void Forward3(double* re, double* im, size_t m, size_t count, const double* w1r,
     V y2r = _mm256_sub_pd(sr, ur), y2i = _mm256_add_pd(si, ui);
     Mul(y1r, y1i, ar, ai);
     Mul(y2r, y2i, br, bi);
-    Store(re + m + j, y1r);
-    Store(im + m + j, y1i);
-    Store(re + 2 * m + j, y2r);
-    Store(im + 2 * m + j, y2i);
+    out(1, j, y1r, y1i);
+    out(2, j, y2r, y2i);
   }
-  if (j < count)
-    Avx2LoopKernels().forward3(re + j, im + j, m, count - j, w1r + j, w1i + j, w2r + j, w2i + j);
 }
 
-void Inverse3(double* re, double* im, size_t m, size_t count, const double* w1r,
-              const double* w1i, const double* w2r, const double* w2i) {
+template <class In, class Out>
+inline void Inverse3Body(size_t count, const double* w1r, const double* w1i, In in, Out out) {
   const V c = _mm256_set1_pd(0.86602540378443864676372317075294), half = _mm256_set1_pd(0.5);
-  size_t j = 0;
-  for (; j + 4 <= count; j += 4) {
+  for (size_t j = 0; j < count; j += 4) {
     const V ar = Load(w1r + j), ai = Load(w1i + j);
     V br = ar, bi = ai;
     Mul(br, bi, ar, ai);
-    V z1r = Load(re + m + j), z1i = Load(im + m + j);
-    V z2r = Load(re + 2 * m + j), z2i = Load(im + 2 * m + j);
+    V x0r, x0i, z1r, z1i, z2r, z2i;
+    in(1, j, z1r, z1i);
+    in(2, j, z2r, z2i);
     MulConj(z1r, z1i, ar, ai);
     MulConj(z2r, z2i, br, bi);
-    const V x0r = Load(re + j), x0i = Load(im + j);
+    in(0, j, x0r, x0i);
     const V tr = _mm256_add_pd(z1r, z2r), ti = _mm256_add_pd(z1i, z2i);
     const V dr = _mm256_sub_pd(z1r, z2r), di = _mm256_sub_pd(z1i, z2i);
     const V sr = _mm256_fnmadd_pd(half, tr, x0r), si = _mm256_fnmadd_pd(half, ti, x0i);
     const V ur = _mm256_mul_pd(c, di), ui = _mm256_mul_pd(c, dr);  // i c (z1 - z2) = -ur + i ui
-    Store(re + j, _mm256_add_pd(x0r, tr));
-    Store(im + j, _mm256_add_pd(x0i, ti));
-    Store(re + m + j, _mm256_sub_pd(sr, ur));
-    Store(im + m + j, _mm256_add_pd(si, ui));
-    Store(re + 2 * m + j, _mm256_add_pd(sr, ur));
-    Store(im + 2 * m + j, _mm256_sub_pd(si, ui));
+    out(0, j, _mm256_add_pd(x0r, tr), _mm256_add_pd(x0i, ti));
+    out(1, j, _mm256_sub_pd(sr, ur), _mm256_add_pd(si, ui));
+    out(2, j, _mm256_add_pd(sr, ur), _mm256_sub_pd(si, ui));
   }
-  if (j < count)
-    Avx2LoopKernels().inverse3(re + j, im + j, m, count - j, w1r + j, w1i + j, w2r + j, w2i + j);
 }
 
 // The radix-5 passes of a length 5m (see transform_kernels.inc) with only W^j loaded: W^2j, W^3j
@@ -523,44 +513,78 @@ inline void FivePowers(V (&wr)[4], V (&wi)[4], const double* w1r, const double* 
   Mul(wr[3], wi[3], wr[1], wi[1]);
 }
 
-void Forward5Direct(double* re, double* im, size_t m, const double* w) {
+// The passes over m columns of five values each: `in(s, j, r, i)` gives value s of columns
+// j .. j + 3 and `out` takes them back, so the same pass reads the array, a copy, or pack's inputs.
+template <class In, class Out>
+inline void Forward5Body(size_t m, const double* w, In in, Out out) {
   for (size_t j = 0; j < m; j += 4) {
     Five x;
-    for (int s = 0; s < 5; ++s) {
-      x.r[s] = Load(re + s * m + j);
-      x.i[s] = Load(im + s * m + j);
-    }
+    for (size_t s = 0; s < 5; ++s) in(s, j, x.r[s], x.i[s]);
     FivePoint(x, false);
     V wr[4], wi[4];
     FivePowers(wr, wi, w + j, w + m + j);
-    Store(re + j, x.r[0]);
-    Store(im + j, x.i[0]);
-    for (int s = 1; s < 5; ++s) {
-      Mul(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
-      Store(re + s * m + j, x.r[s]);
-      Store(im + s * m + j, x.i[s]);
-    }
+    for (size_t s = 1; s < 5; ++s) Mul(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
+    for (size_t s = 0; s < 5; ++s) out(s, j, x.r[s], x.i[s]);
   }
 }
 
-void Inverse5Direct(double* re, double* im, size_t m, const double* w) {
+template <class In, class Out>
+inline void Inverse5Body(size_t m, const double* w, In in, Out out) {
   for (size_t j = 0; j < m; j += 4) {
     V wr[4], wi[4];
     FivePowers(wr, wi, w + j, w + m + j);
     Five x;
-    x.r[0] = Load(re + j);
-    x.i[0] = Load(im + j);
-    for (int s = 1; s < 5; ++s) {
-      x.r[s] = Load(re + s * m + j);
-      x.i[s] = Load(im + s * m + j);
-      MulConj(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
-    }
+    for (size_t s = 0; s < 5; ++s) in(s, j, x.r[s], x.i[s]);
+    for (size_t s = 1; s < 5; ++s) MulConj(x.r[s], x.i[s], wr[s - 1], wi[s - 1]);
     FivePoint(x, true);
-    for (int s = 0; s < 5; ++s) {
-      Store(re + s * m + j, x.r[s]);
-      Store(im + s * m + j, x.i[s]);
-    }
+    for (size_t s = 0; s < 5; ++s) out(s, j, x.r[s], x.i[s]);
   }
+}
+
+// Reading and writing the array itself, parts m apart.
+struct InArray {
+  const double *re, *im;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const {
+    r = Load(re + s * m + j);
+    i = Load(im + s * m + j);
+  }
+};
+
+struct OutArray {
+  double *re, *im;
+  size_t m;
+  void operator()(size_t s, size_t j, V r, V i) const {
+    Store(re + s * m + j, r);
+    Store(im + s * m + j, i);
+  }
+};
+
+// The table's radix-3 entries; the last count % 4 columns go to the loops.
+void Forward3(double* re, double* im, size_t m, size_t count, const double* w1r,
+              const double* w1i, const double* w2r, const double* w2i) {
+  const size_t whole = count / 4 * 4;
+  Forward3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
+  if (whole < count)
+    Avx2LoopKernels().forward3(re + whole, im + whole, m, count - whole, w1r + whole,
+                               w1i + whole, w2r + whole, w2i + whole);
+}
+
+void Inverse3(double* re, double* im, size_t m, size_t count, const double* w1r,
+              const double* w1i, const double* w2r, const double* w2i) {
+  const size_t whole = count / 4 * 4;
+  Inverse3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
+  if (whole < count)
+    Avx2LoopKernels().inverse3(re + whole, im + whole, m, count - whole, w1r + whole,
+                               w1i + whole, w2r + whole, w2i + whole);
+}
+
+void Forward5Direct(double* re, double* im, size_t m, const double* w) {
+  Forward5Body(m, w, InArray{re, im, m}, OutArray{re, im, m});
+}
+
+void Inverse5Direct(double* re, double* im, size_t m, const double* w) {
+  Inverse5Body(m, w, InArray{re, im, m}, OutArray{re, im, m});
 }
 
 // From a stride of 4 KB up, the ten streams of a radix-5 pass (and W^j's two) all fall in one
@@ -604,6 +628,25 @@ inline double Largest(V v) {
   for (int l = 1; l < 4; ++l) most = lanes[l] > most ? lanes[l] : most;
   return most;
 }
+
+// pack's inputs as the source of a pass, and unpack's outputs as its destination.
+struct InPack {
+  const double *lo, *hi, *w_re, *w_im;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const {
+    PackFour(lo, hi, w_re, w_im, s * m + j, r, i);
+  }
+};
+
+struct OutUnpack {
+  double *lo, *hi;
+  const double *w_re, *w_im;
+  size_t m;
+  V* worst;
+  void operator()(size_t s, size_t j, V r, V i) const {
+    UnpackFour(r, i, lo, hi, w_re, w_im, s * m + j, *worst);
+  }
+};
 
 void Pack(double* re, double* im, const double* lo, const double* hi, const double* w_re,
           const double* w_im, size_t n) {
@@ -726,20 +769,46 @@ void Inverse5(double* re, double* im, size_t m, const double* w) {
 
 void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
                   const double* w_im, size_t m, const double* w) {
-  if (m % kChunk) {
+  if (m % 4) {
     Pack(re, im, lo, hi, w_re, w_im, 5 * m);
     return Forward5(re, im, m, w);
   }
+  if (m < 512) return Forward5Body(m, w, InPack{lo, hi, w_re, w_im, m}, OutArray{re, im, m});
   PackedPass<5, Forward5Direct>(re, im, lo, hi, w_re, w_im, m, w);
 }
 
 double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
                       const double* w_im, size_t m, const double* w) {
-  if (m % kChunk) {
+  if (m % 4) {
     Inverse5(re, im, m, w);
     return Unpack(re, im, lo, hi, w_re, w_im, 5 * m);
   }
-  return UnpackedPass<5, Inverse5Direct>(re, im, lo, hi, w_re, w_im, m, w);
+  if (m >= 512) return UnpackedPass<5, Inverse5Direct>(re, im, lo, hi, w_re, w_im, m, w);
+  V worst = _mm256_setzero_pd();
+  Inverse5Body(m, w, InArray{re, im, m}, OutUnpack{lo, hi, w_re, w_im, m, &worst});
+  return Largest(worst);
+}
+
+// The same for a length 3m (w: forward3's w1, then w2) up to a stride of 4 KB; above, where its
+// streams share a cache set, the separate sweeps were measured faster (and copies slower still).
+void PackForward3(double* re, double* im, const double* lo, const double* hi, const double* w_re,
+                  const double* w_im, size_t m, const double* w) {
+  if (m % 4 || m >= 512) {
+    Pack(re, im, lo, hi, w_re, w_im, 3 * m);
+    return Forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  }
+  Forward3Body(m, w, w + m, InPack{lo, hi, w_re, w_im, m}, OutArray{re, im, m});
+}
+
+double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
+                      const double* w_im, size_t m, const double* w) {
+  if (m % 4 || m >= 512) {
+    Inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+    return Unpack(re, im, lo, hi, w_re, w_im, 3 * m);
+  }
+  V worst = _mm256_setzero_pd();
+  Inverse3Body(m, w, w + m, InArray{re, im, m}, OutUnpack{lo, hi, w_re, w_im, m, &worst});
+  return Largest(worst);
 }
 
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
@@ -813,6 +882,8 @@ const TransformKernels& Avx2Kernels() {
     k.unpack = Unpack;
     k.pack_forward5 = PackForward5;
     k.inverse5_unpack = Inverse5Unpack;
+    k.pack_forward3 = PackForward3;
+    k.inverse3_unpack = Inverse3Unpack;
     return k;
   }();
   return kernels;

@@ -367,18 +367,23 @@ double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
   const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
   const double* w5 = parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
   const double* w3 = parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it.
   const bool fused5 = parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
+  const bool fused3 = parts == 3 && k_.pack_forward3 && k_.inverse3_unpack;
   if (fused5) {
     k_.pack_forward5(re, im, a, a_hi, w_re, w_im, m, w5);
+  } else if (fused3) {
+    k_.pack_forward3(re, im, a, a_hi, w_re, w_im, m, w3);
   } else {
     k_.pack(re, im, a, a_hi, w_re, w_im, n);
     if (parts == 5) k_.forward5(re, im, m, w5);
+    if (parts == 3) k_.forward3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
   }
-  if (parts == 3) k_.forward3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
   for (size_t t = 0; t < parts; ++t)
     k_.cycle(re + t * m, im + t * m, m, tr, ti, b_re ? b_re + t * m : nullptr,
              b_im ? b_im + t * m : nullptr, scale);
   if (fused5) return k_.inverse5_unpack(re, im, lo, hi, wi_re, wi_im, m, w5);
+  if (fused3) return k_.inverse3_unpack(re, im, lo, hi, wi_re, wi_im, m, w3);
   if (parts == 5) k_.inverse5(re, im, m, w5);
   if (parts == 3) k_.inverse3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
   return k_.unpack(re, im, lo, hi, wi_re, wi_im, n);

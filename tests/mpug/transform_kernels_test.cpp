@@ -1,6 +1,6 @@
 // The hand-written avx2 transforms against the portable loops at every length shape the transform
 // uses (2^k, 3 2^k, 5 2^k up to 2^17): the same outputs to rounding, n times the input after a
-// round trip, and the fused steps (cycle; pack with the radix-5 pass; that pass with unpack)
+// round trip, and the fused steps (cycle; pack with the radix-3/5 pass; that pass with unpack)
 // equal to the steps they join.
 #include <gtest/gtest.h>
 
@@ -149,15 +149,16 @@ TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
   }
 }
 
-// pack_forward5 = pack, then forward5 and inverse5_unpack = inverse5, then unpack: the same
-// values, and the same integers with the same worst distance from them.
+// pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
+// same values, and the same integers with the same worst distance from them.
 TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   struct Radix {
     size_t parts;
     decltype(mpug::TransformKernels::pack_forward5) pack_forward;
     decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack;
   };
-  const Radix radices[] = {{5, fast_.pack_forward5, fast_.inverse5_unpack}};
+  const Radix radices[] = {{5, fast_.pack_forward5, fast_.inverse5_unpack},
+                           {3, fast_.pack_forward3, fast_.inverse3_unpack}};
   std::mt19937_64 rng(41);
   for (const Radix& radix : radices) {
     ASSERT_NE(radix.pack_forward, nullptr);
