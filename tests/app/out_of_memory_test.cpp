@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_guard.h"
 #include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
 #include "engine/bigint.h"
+#include "engine/engine_setup.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "platform/clipboard.h"
@@ -39,10 +44,33 @@ int64_t AddressSpace() {
   return 0;
 }
 
+// Qt's painting hands parts of large image conversions to its global thread pool, whose threads
+// start on first use. One that would start under the limit cannot, and the part it was given never
+// runs, so the window waits for it forever. Every pool thread is started here, before any limit,
+// and kept.
+void StartQtPoolThreads() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int threads = pool->maxThreadCount();
+  // Each task holds its thread until all have started, so every one gets a thread of its own.
+  // (waitForDone would end the threads.)
+  QSemaphore started, release, finished;
+  for (int i = 0; i < threads; ++i)
+    pool->start([&] {
+      started.release();
+      release.acquire();
+      finished.release();
+    });
+  started.acquire(threads);
+  release.release(threads);
+  finished.acquire(threads);
+}
+
 // Limits the address space to what is in use plus `headroom` for one test; restored after it.
 class MemoryLimit {
  public:
   explicit MemoryLimit(int64_t headroom) {
+    StartQtPoolThreads();
     getrlimit(RLIMIT_AS, &saved_);
     rlimit limit = saved_;
     limit.rlim_cur = static_cast<rlim_t>(AddressSpace() + headroom);
@@ -136,7 +164,15 @@ TEST_F(OutOfMemory, VerificationOfTheClipboardEndsWithAMessageAndPutsTheNumberBe
     ASSERT_TRUE(limit.ok());
     harness::Answer(dlg::Answer::Yes);
     harness::Answer(dlg::Answer::Ok);
+    // The window polls while the conversion runs: it must have seen the clipboard's number.
+    static bool replaced = false;
+    engine::SetPollHook([] {
+      replaced |= engine::NumberInMemory.size() == 20'000'000;
+      cmd::DrainEvents();
+    });
     harness::Click(ctl::kVerifyClipboard);
+    engine::SetPollHook(cmd::DrainEvents);
+    EXPECT_TRUE(replaced) << "memory ran out before the clipboard's number replaced the one in memory";
   }
   ExpectMemoryMessageAndNothingLost(before);
 }
