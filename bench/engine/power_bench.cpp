@@ -93,9 +93,11 @@ BENCHMARK(BM_PowerOfTwoVersusPowm)
     ->Unit(benchmark::kMillisecond);
 
 // One number, every start-up processor against one thread, taking turns on the same modulus;
-// wall time, since the team's work is spread over threads.
+// wall time, since the team's work is spread over threads. The exponent is long enough that the
+// modulus' set-up (the same for both) is a small part of the time.
 void BM_TransformTeamVersusOneThread(benchmark::State& state) {
-  Operands o(state.range(0), 120);
+  constexpr unsigned long kBits = 1000;
+  Operands o(state.range(0), kBits);
   double one = 0, all = 0;
   uint64_t redos = 0;
   for (auto _ : state) {
@@ -104,6 +106,7 @@ void BM_TransformTeamVersusOneThread(benchmark::State& state) {
       mpug::PowerRun run;
       run.method = mpug::PowerMethod::kTransform;
       run.threads = threads;
+      run.team_min_bits = 0;  // the team at every size measured, below kTeamMinBits too
       run.stats = &stats;
       const auto t0 = std::chrono::steady_clock::now();
       mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
@@ -114,8 +117,8 @@ void BM_TransformTeamVersusOneThread(benchmark::State& state) {
     state.SetIterationTime(all);
   }
   state.counters["team_size"] = double(mpug::TeamSize(0));
-  state.counters["one_thread_us_per_bit"] = one * 1e6 / double(state.iterations()) / 120;
-  state.counters["team_us_per_bit"] = all * 1e6 / double(state.iterations()) / 120;
+  state.counters["one_thread_us_per_bit"] = one * 1e6 / double(state.iterations()) / kBits;
+  state.counters["team_us_per_bit"] = all * 1e6 / double(state.iterations()) / kBits;
   state.counters["speedup"] = one / all;
   state.counters["redos"] = double(redos);
 }

@@ -2,6 +2,7 @@
 // transform forms; GMP's form is in power_gmp.cpp.
 #include "power_engine.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,44 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
   return true;
 }
 
+// Whether the team or the calling thread alone squares faster changes with the machine's other
+// work (a member the system holds back holds up every step), so blocks of squarings are timed
+// both ways now and then and the faster way runs until the next trial.
+class TeamOrAlone {
+ public:
+  TeamOrAlone(TransformModulus& form, TransformTeam* team) : form_(form), team_(team) {}
+
+  // Before each squaring.
+  void Next() {
+    if (!team_ || ++done_ < (phase_ == kRun ? kRunLength : kTrial)) return;
+    const auto now = std::chrono::steady_clock::now();
+    const double took = std::chrono::duration<double>(now - since_).count();
+    since_ = now;
+    done_ = 0;
+    if (phase_ == kTryTeam) {
+      team_time_ = took;
+      phase_ = kTryAlone;
+      form_.SetTeam(nullptr);
+    } else if (phase_ == kTryAlone) {
+      phase_ = kRun;
+      form_.SetTeam(team_time_ < took ? team_ : nullptr);
+    } else {
+      phase_ = kTryTeam;
+      form_.SetTeam(team_);
+    }
+  }
+
+ private:
+  static constexpr int kTrial = 16, kRunLength = 512;  // squarings
+  enum Phase { kTryTeam, kTryAlone, kRun };
+  TransformModulus& form_;
+  TransformTeam* const team_;
+  Phase phase_ = kTryTeam;
+  int done_ = -1;  // squarings of this phase so far (the first call comes before any)
+  double team_time_ = 0;
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 // 0 = done, 1 = stopped, 2 = the transform cannot take this modulus.
 int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    const PowerRun& run) {
@@ -59,7 +98,7 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   if (!form.Usable()) return 2;
   const int threads = TeamSize(run.threads);
   std::unique_ptr<TransformTeam> team;
-  if (threads > 1 && mpz_sizeinbase(m, 2) >= kTeamMinBits) {
+  if (threads > 1 && mpz_sizeinbase(m, 2) >= run.team_min_bits) {
     team = std::make_unique<TransformTeam>(threads);
     form.SetTeam(team.get());
   }
@@ -70,12 +109,14 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   mpz_setbit(start, TopBits(e, mpz_sizeinbase(e, 2), rest));
   TransformResidue y;
   form.Enter(y, start);
+  TeamOrAlone way(form, team.get());
   int outcome = 0;
   for (mp_bitcnt_t bit = rest; bit-- > 0;) {
     if (Stopped(stop)) {
       outcome = 1;
       break;
     }
+    way.Next();
     form.Square(y, mpz_tstbit(e, bit) != 0);
   }
   if (outcome == 0) form.Leave(result, y);

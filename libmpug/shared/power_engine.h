@@ -13,6 +13,11 @@ namespace mpug {
 
 enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
+// From this size (about 100,000 digits) a team of threads squares faster than one thread
+// (bench/engine/power_bench, BM_TransformTeamVersusOneThread; below it the hand-overs cost more
+// than the shared work saves: 0.9-1.0 of one thread's time at 40,000-70,000 digits).
+inline constexpr size_t kTeamMinBits = 330000;
+
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
 // From here up the transform beats GMP's arithmetic (about 1,400 digits; the strong Lucas chain
 // gains from it there as well).
@@ -32,15 +37,11 @@ struct PowerRun {
   const TransformKernels* kernels = nullptr;  // the transform's loops: null = the best here
   double safe_round_error = TransformModulus::kSafeRoundError;
   TransformStats* stats = nullptr;            // the transform's figures, when it ran
-  // Threads that share each transform from kTeamMinBits up: 1 = this one alone, 0 = one per
+  // Threads that share each transform from team_min_bits up: 1 = this one alone, 0 = one per
   // start-up processor, never more than those. Callers that already run in parallel keep 1.
   int threads = 1;
+  size_t team_min_bits = kTeamMinBits;  // benchmarks measure below it
 };
-
-// From this size (about 100,000 digits) a team of threads squares faster than one thread
-// (bench/engine/power_bench, BM_TransformTeamVersusOneThread; below it the hand-overs cost more
-// than the shared work saves: 0.9-1.0 of one thread's time at 40,000-70,000 digits).
-inline constexpr size_t kTeamMinBits = 330000;
 
 // The team PowerRun::threads asks for: 0 = every start-up processor; never more than those.
 int TeamSize(int threads);
