@@ -175,9 +175,10 @@ TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
     const double workMs = (ended.tv_sec - raised.tv_sec) * 1e3 + (ended.tv_nsec - raised.tv_nsec) / 1e6;
     EXPECT_LT(workMs, 50.0) << digits << " digits, stopped after " << afterMs << " ms";
   }
-  for (int wait = 0; wait < 200 && ThreadCount() != threads; ++wait)
+  // At most the threads of the start (one of those may have been ending then).
+  for (int wait = 0; wait < 200 && ThreadCount() > threads; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_LE(ThreadCount(), threads);
 }
 
 // A known prime of about 30,000 digits and that prime times the first prime past the
