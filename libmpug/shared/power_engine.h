@@ -15,7 +15,7 @@ enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
 // From this size (about 100,000 digits) a team of threads squares faster than one thread
 // (bench/engine/power_bench, BM_TransformTeamVersusOneThread; below it the hand-overs cost more
-// than the shared work saves: 0.9-1.0 of one thread's time at 40,000-70,000 digits).
+// than the shared work saves: 1.0-2.0 times one thread's time at 40,000-70,000 digits).
 inline constexpr size_t kTeamMinBits = 330000;
 
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
