@@ -112,14 +112,19 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
       else
         for (size_t hr = 1; hr < c.segs; hr *= 2) pass(p, hr);
   };
-  thread_local std::vector<double> local_re, local_im;
+  // This member's copy of a band.
+  auto local = [&](double*& lr, double*& li) {
+    thread_local std::vector<double> local_re, local_im;
+    local_re.resize(rows * c.band);
+    local_im.resize(rows * c.band);
+    lr = local_re.data();
+    li = local_im.data();
+  };
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
-    local_re.resize(rows * c.band);
-    local_im.resize(rows * c.band);
-    double* const lr = local_re.data();
-    double* const li = local_im.data();
+    double *lr, *li;
+    local(lr, li);
     for (int k = 0; k < inputs; ++k) {
       for (size_t row = 0; row < rows; ++row) {
         const size_t at = row * c.seg + c0;
@@ -157,10 +162,8 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   // weights and rounding, and the caller's finish of each run of the band.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
-    local_re.resize(rows * c.band);
-    local_im.resize(rows * c.band);
-    double* const lr = local_re.data();
-    double* const li = local_im.data();
+    double *lr, *li;
+    local(lr, li);
     for (size_t row = 0; row < rows; ++row) {
       std::copy_n(re_.data() + row * c.seg + c0, c.band, lr + row * c.band);
       std::copy_n(im_.data() + row * c.seg + c0, c.band, li + row * c.band);
