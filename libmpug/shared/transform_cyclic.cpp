@@ -96,11 +96,16 @@ bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformRe
                                     double scale, double& worst) {
   worst = std::max(worst, CyclicTimesN());
   NormalizeWrapped(lo_.data(), 1);
-  // |t| < N is far below (2^(bL) - 1) / 2, so the balanced digits stand for t itself. Check
-  // t R = x y scale + q N mod p with x and y from the inputs' own digits.
-  uint64_t rx = 0, ry = 0, rq = 0, rt = 0;
-  if (!Residue(a.data(), rx) || (b && !Residue(b->data(), ry)) || !Residue(q_.data(), rq) ||
-      !Residue(lo_.data(), rt))
+  // |t| < N is far below (2^(bL) - 1) / 2, so the balanced digits stand for t itself.
+  uint64_t rq = 0;
+  return Residue(q_.data(), rq) && ResidueAgrees(a, b, scale, rq);
+}
+
+bool TransformModulus::ResidueAgrees(const TransformResidue& a, const TransformResidue* b,
+                                     double scale, uint64_t rq) const {
+  // t R = x y scale + q N mod p with x and y from the inputs' own digits and t in lo_.
+  uint64_t rx = 0, ry = 0, rt = 0;
+  if (!Residue(a.data(), rx) || (b && !Residue(b->data(), ry)) || !Residue(lo_.data(), rt))
     return false;
   if (!b) ry = rx;
   const uint64_t right =

@@ -515,14 +515,14 @@ bool TransformModulus::IsZero(const TransformResidue& x) const {
 void TransformModulus::Reduce(TransformResidue& out, double worst, const TransformResidue& a,
                               const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2;
-  if (fault_ && cyclic_) lo_[0] += 1;
+  if (fault_) lo_[0] += 1;
   // y mod R, then q = -y / N mod R by the short transform.
   for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
   NormalizeWrapped(r_.data());
   worst = std::max(worst, Convolve(h, r_.data(), r_.data() + h, nullptr, nullptr, ni_re_.data(),
                                    ni_im_.data(), 1.0, q_.data(), q_.data() + h));
   NormalizeWrapped(q_.data());
-  const bool checked = cyclic_ ? FinishCyclic(a, b, scale, worst) : FinishLong(worst);
+  const bool checked = cyclic_ ? FinishCyclic(a, b, scale, worst) : FinishLong(a, b, scale, worst);
   Conclude(out, a, b, scale, checked, worst);
 }
 
@@ -540,8 +540,12 @@ void TransformModulus::Conclude(TransformResidue& out, const TransformResidue& a
   else out.assign(lo_.begin(), lo_.end());
 }
 
-bool TransformModulus::FinishLong(double& worst) {
+bool TransformModulus::FinishLong(const TransformResidue& a, const TransformResidue* b,
+                                  double scale, double& worst) {
   const size_t L = length_;
+  // q's residue before q N's high half takes its place.
+  uint64_t rq = 0;
+  if (!Residue(q_.data(), rq)) return false;
   // q N by the long transform, into r_ (low half) and q_ (high half).
   worst = std::max(worst, Convolve(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
                                    n_im_.data(), 1.0, r_.data(), q_.data()));
@@ -555,7 +559,8 @@ bool TransformModulus::FinishLong(double& worst) {
   const int64_t top = Carry(hi_.data());
   bool repeated = top == 0;
   for (size_t j = 0; j < L; ++j) repeated &= hi_[j] == lo_[j];
-  return repeated;
+  // That check cannot see a wrong x y: the residue of the whole product can.
+  return repeated && ResidueAgrees(a, b, scale, rq);
 }
 
 void TransformModulus::Redo(TransformResidue& out, const TransformResidue& a,

@@ -60,8 +60,8 @@ class TransformModulus {
   // Benchmarks compare the two on one modulus.
   bool CyclicReduction() const { return cyclic_; }
   void SetCyclicReduction(bool on) { cyclic_ = on && cyclic_allowed_; }
-  // Tests make each product's x y off by one before its reduction with the cyclic product, so
-  // that only the residue check can see it.
+  // Tests make each product's x y off by one before its reduction (either way of reducing, or
+  // the team's), so that only the residue check can see it.
   void SetProductFaultForTests(bool on) { fault_ = on; }
 
   // x = v R mod N (v of any size and sign).
@@ -87,7 +87,8 @@ class TransformModulus {
                double scale);
   // The two ways to finish a product once lo_ + 2^(bL) hi_ = x y and q_ = q: the result into
   // lo_; false when its check fails. worst takes the largest rounding distance.
-  bool FinishLong(double& worst);
+  bool FinishLong(const TransformResidue& a, const TransformResidue* b, double scale,
+                  double& worst);
   bool FinishCyclic(const TransformResidue& a, const TransformResidue* b, double scale,
                     double& worst);
   // The cyclic product's set-up from N's digits: the spectra of N's even and odd digits.
@@ -95,6 +96,10 @@ class TransformModulus {
   // lo_ = (y + q N) / 2 mod 2^(bL) - 1 with y = lo_ + 2^(bL) hi_ and q from q_, digits not yet
   // balanced; q N through the transform of length L / 2. Returns its largest rounding distance.
   double CyclicTimesN();
+  // The whole product's check, whichever way it was reduced: t R = x y scale + q N mod 2^61 - 1,
+  // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
+  bool ResidueAgrees(const TransformResidue& a, const TransformResidue* b, double scale,
+                     uint64_t rq) const;
   // The value of L digits mod 2^61 - 1; false when digits too large make it inexact.
   bool Residue(const double* digits, uint64_t& residue) const;
   // The rest of a product once lo_ + i hi_ hold the long one's halves (worst: its rounding

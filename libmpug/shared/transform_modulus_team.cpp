@@ -231,6 +231,7 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   auto last = [&](const int64_t* from, size_t runs) { return from[(runs - 1) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
   auto fold = [&](size_t at, size_t n) {
+    if (fault_ && at == 0) lo_[0] += 1;
     for (size_t j = at; j < at + n; ++j) r_[j] = lo_[j] - hi_[j];
     carry_run(carry, r_.data(), at, n);
   };
@@ -248,6 +249,8 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
                                        q_.data() + h, halves));
   runs = L / run_short;
   Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -last(carry, runs)));
+  uint64_t rq = 0;  // before q N's high half takes q's place
+  const bool q_exact = Residue(q_.data(), rq);
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
   auto sum = [&](size_t at, size_t n) {
     for (size_t j = at; j < at + n; ++j) {
@@ -272,7 +275,8 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   } else {
     repeated = top == 0;
   }
-  Conclude(out, a, b, scale, repeated, worst);
+  // The halves' check cannot see a wrong x y: the residue of the whole product can.
+  Conclude(out, a, b, scale, repeated && q_exact && ResidueAgrees(a, b, scale, rq), worst);
 }
 
 }  // namespace mpug

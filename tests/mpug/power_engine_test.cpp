@@ -284,33 +284,44 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
 }
 
 // A product made wrong before its reduction (which then reduces the wrong value exactly) is
-// seen by the residue check alone, and redone: every shape of length, both builds of the loops.
+// seen by the residue check alone, and redone: every shape of length, both builds of the loops,
+// both ways of reducing, and a team sharing the transforms.
 TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
   std::set<size_t> shapes;  // the length's odd factor: 1, 3 or 5
+  auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where) {
+    Mpz e, want, got, two(2ul);
+    mpz_urandomb(e.v, rs, 30);
+    mpz_setbit(e.v, 29);
+    mpz_powm(want.v, two.v, e.v, m.v);
+    form.SetProductFaultForTests(true);
+    mpug::TransformResidue y;
+    form.Enter(y, two.v);
+    for (mp_bitcnt_t bit = 29; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
+    form.Leave(got.v, y);
+    EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
+    EXPECT_EQ(form.Stats().redos, form.Stats().products) << where;
+    EXPECT_EQ(form.Stats().products, 29u) << where;
+    EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
+  };
   for (size_t bits : {9000, 23000, 50001})
-    for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
-      const Mpz m = RandomOdd(rs, bits);
-      Mpz e, want, got, two(2ul);
-      mpz_urandomb(e.v, rs, 30);
-      mpz_setbit(e.v, 29);
-      mpz_powm(want.v, two.v, e.v, m.v);
-      mpug::TransformModulus form(m.v, *kernels);
-      ASSERT_TRUE(form.CyclicReduction()) << bits;
-      shapes.insert(form.Length() % 3 == 0 ? 3 : form.Length() % 5 == 0 ? 5 : 1);
-      form.SetProductFaultForTests(true);
-      mpug::TransformResidue y;
-      form.Enter(y, two.v);
-      for (mp_bitcnt_t bit = 29; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
-      form.Leave(got.v, y);
-      EXPECT_EQ(got.Str(), want.Str()) << bits << " bits, " << kernels->name;
-      EXPECT_EQ(form.Stats().redos, form.Stats().products) << bits << " bits, " << kernels->name;
-      EXPECT_EQ(form.Stats().products, 29u);
-      EXPECT_LT(form.Stats().worst_round_error, 0.1) << bits << " bits, " << kernels->name;
-    }
+    for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
+      for (bool cyclic : {true, false}) {
+        const Mpz m = RandomOdd(rs, bits);
+        mpug::TransformModulus form(m.v, *kernels);
+        ASSERT_TRUE(form.CyclicReduction()) << bits;
+        form.SetCyclicReduction(cyclic);
+        shapes.insert(form.Length() % 3 == 0 ? 3 : form.Length() % 5 == 0 ? 5 : 1);
+        run(form, m, std::to_string(bits) + " bits, " + kernels->name + (cyclic ? ", cyclic" : ", long"));
+      }
   EXPECT_EQ(shapes.size(), 3u);
+  const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
+  mpug::TransformModulus form(m.v);
+  mpug::TransformTeam team(3);
+  form.SetTeam(&team);
+  run(form, m, "a team of 3");
   gmp_randclear(rs);
 }
 
