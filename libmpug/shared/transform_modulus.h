@@ -56,7 +56,8 @@ class TransformModulus {
   void SetTeam(TransformTeam* team) { team_ = team; }
   // True: q N by the half-length cyclic product with the residue check (the default, except
   // where 2^61 - 1 would divide 2^(bL) - 1, which no length and digit size chosen here gives).
-  // False: q N by the long transform, checked by y + q N = t 2^(bL) + t repeating its halves.
+  // False: q N by the long transform, checked by y + q N = t 2^(bL) + t repeating its halves
+  // and by the same residue.
   // Benchmarks compare the two on one modulus.
   bool CyclicReduction() const { return cyclic_; }
   void SetCyclicReduction(bool on) { cyclic_ = on && cyclic_allowed_; }
@@ -113,7 +114,8 @@ class TransformModulus {
                   const double* b_hi, const double* pre_re, const double* pre_im, double scale,
                   double* lo, double* hi);
   // The same product with every step shared by the team (transform_modulus_team.cpp): y by the
-  // long transform, q by the short one and q N by the long one, whose halves must repeat.
+  // long transform, q by the short one and q N by the long one, whose halves must repeat; the
+  // residue checks it as well.
   bool TeamFits() const;
   void ProductTeam(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                    double scale);
