@@ -59,7 +59,8 @@ TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
 }
 
 // Teams of 2, 3 and every start-up processor give mpz_powm's residues on every shape of length,
-// through their own products (no product handed to GMP).
+// through their own products (no product handed to GMP); the portable loops, which have no fused
+// cycle, take the team's other way through the segments.
 TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
@@ -73,18 +74,23 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
     mpz_urandomb(e.v, rs, 40);
     mpz_setbit(e.v, 39);
     mpz_powm(want.v, two.v, e.v, m.v);
-    for (int threads : {2, 3, mpug::TeamSize(0)}) {
-      Mpz got;
-      mpug::TransformStats stats;
-      mpug::PowerRun run;
-      run.method = PowerMethod::kTransform;
-      run.threads = threads;
-      run.stats = &stats;
-      ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
-      EXPECT_EQ(got.Str(), want.Str()) << bits << " bits, " << threads << " threads";
-      EXPECT_EQ(stats.redos, 0u) << bits << " bits, " << threads << " threads";
-      EXPECT_LT(stats.worst_round_error, 0.1) << bits << " bits, " << threads << " threads";
-    }
+    for (const mpug::TransformKernels* kernels : {&mpug::BestKernels(), &mpug::PortableKernels()})
+      for (int threads : {2, 3, mpug::TeamSize(0)}) {
+        if (kernels != &mpug::BestKernels() && threads != 3) continue;
+        const std::string where =
+            std::to_string(bits) + " bits, " + kernels->name + ", " + std::to_string(threads) + " threads";
+        Mpz got;
+        mpug::TransformStats stats;
+        mpug::PowerRun run;
+        run.method = PowerMethod::kTransform;
+        run.kernels = kernels;
+        run.threads = threads;
+        run.stats = &stats;
+        ASSERT_TRUE(mpug::PowerOfTwoMod(got.v, e.v, m.v, nullptr, run));
+        EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
+        EXPECT_EQ(stats.redos, 0u) << where;
+        EXPECT_LT(stats.worst_round_error, 0.1) << where;
+      }
   }
   EXPECT_EQ(lengthsOfThree, 1);
   EXPECT_EQ(lengthsOfFive, 1);
