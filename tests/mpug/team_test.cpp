@@ -1,6 +1,7 @@
 // The search team keeps to the processors the process was started on and has one thread per
 // processor there: a child started under a two-processor mask watches its own threads. Memory
 // running out on a member thread reaches the caller as std::bad_alloc, with every thread ended.
+// The transform team's helpers keep to the start-up processors as well.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "mpug.h"
 #include "mpug/mpz_value.h"
+#include "shared/processor_set.h"
 #include "shared/transform_team.h"
 
 namespace {
@@ -157,6 +161,47 @@ TEST(TransformTeam, WhatAnItemThrowsReachesTheCaller) {
   std::vector<std::atomic<int>> runs(items);
   team.Run(items, [&](size_t item) { ++runs[item]; });
   for (size_t i = 0; i < items; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
+}
+
+// A transform team made by a thread whose own mask was narrowed to one processor still runs its
+// helpers on every processor of the start, and none of them outlives the team.
+TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
+  const int startup = mpug::StartupProcessorCount();
+  if (startup < 2) GTEST_SKIP() << "needs two processors";
+  int before = 0;
+  ThreadMasks(before);
+  std::thread caller([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::thread::id self = std::this_thread::get_id();
+    mpug::TransformTeam team(3);
+    ASSERT_GE(team.Size(), 2);
+    std::mutex mutex;
+    std::set<int> helperCounts;
+    int helperItems = 0;
+    // Items long enough that the helpers take some of them.
+    team.Run(12, [&](size_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (std::this_thread::get_id() == self) return;
+      cpu_set_t set;
+      sched_getaffinity(0, sizeof set, &set);
+      const std::lock_guard<std::mutex> lock(mutex);
+      helperCounts.insert(CPU_COUNT(&set));
+      ++helperItems;
+    });
+    EXPECT_GT(helperItems, 0);
+    EXPECT_EQ(helperCounts, std::set<int>{startup});
+  });
+  caller.join();
+  int after = 0;
+  for (int wait = 0; wait < 200; ++wait) {
+    ThreadMasks(after);
+    if (after <= before) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_LE(after, before);
 }
 
 }  // namespace
