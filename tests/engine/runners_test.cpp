@@ -181,15 +181,16 @@ TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
   EXPECT_LE(ThreadCount(), threads);
 }
 
-// A known prime of about 30,000 digits and that prime times the first prime past the
-// small-factor table: the Fermat test's verdicts, about ten seconds each on one processor.
-TEST(Runners, FermatDecidesATwentySixThousandDigitPrime) {
+// A known prime of over 30,000 digits (one that timed out with GMP's arithmetic) and that prime
+// times the first prime past the small-factor table: the Fermat test's verdicts, about 18 s each on
+// one processor. The limit is wide so that a slow machine gives the verdict rather than a timeout.
+TEST(Runners, FermatDecidesAThirtyThreeThousandDigitPrime) {
   BigInt x;
-  mpz_setbit(x.get(), 86243);
-  mpz_sub_ui(x.get(), x.get(), 1);  // 2^86243 - 1, 25,962 digits
-  EXPECT_EQ(engine::RunFermatTest(x, 60000), 1);
+  mpz_setbit(x.get(), 110503);
+  mpz_sub_ui(x.get(), x.get(), 1);  // 2^110503 - 1, 33,265 digits
+  EXPECT_EQ(engine::RunFermatTest(x, 600000), 1);
   mpz_mul_ui(x.get(), x.get(), 1456703);
-  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);
+  EXPECT_EQ(engine::RunFermatTest(x, 600000), 3);
 }
 
 TEST(Runners, SmallFactorTest) {
