@@ -163,6 +163,47 @@ BENCHMARK(BM_CyclicVersusLongReduction)
     ->ArgName("digits")->Arg(1500)->Arg(2000)->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One thread, then the whole team with the long q N, then with the half-length cyclic one,
+// taking turns in bursts of squarings on one modulus (wall time, the fastest burst of each).
+void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
+  const long digits = state.range(0);
+  constexpr int kSquarings = 16;
+  Operands o(digits, 300);
+  mpug::TransformModulus alone(o.m), shared(o.m);
+  mpug::TransformTeam team(mpug::TeamSize(0));
+  shared.SetTeam(&team);
+  mpug::TransformResidue start, x;
+  alone.Enter(start, o.e);
+  mpz_t other;
+  mpz_init(other);
+  double best[3] = {1e300, 1e300, 1e300};
+  for (auto _ : state) {
+    for (int burst = 0; burst < 5; ++burst)
+      for (int way : {0, 1, 2}) {
+        mpug::TransformModulus& form = way == 0 ? alone : shared;
+        form.SetCyclicReduction(way != 1);
+        x = start;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSquarings; ++i) form.Square(x, false);
+        best[way] = std::min(
+            best[way], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        form.Leave(way == 0 ? o.r : other, x);
+        if (way != 0 && mpz_cmp(o.r, other) != 0) state.SkipWithError("the team's result differs");
+      }
+    state.SetIterationTime(best[2]);
+  }
+  state.counters["team_size"] = double(team.Size());
+  state.counters["one_thread_us"] = best[0] * 1e6 / kSquarings;
+  state.counters["team_long_us"] = best[1] * 1e6 / kSquarings;
+  state.counters["team_cyclic_us"] = best[2] * 1e6 / kSquarings;
+  state.counters["speedup_long"] = best[0] / best[1];
+  state.counters["speedup_cyclic"] = best[0] / best[2];
+  state.counters["redos"] = double(shared.Stats().redos);
+  mpz_clear(other);
+}
+BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(100000)->Arg(200000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The strong Lucas chain (over a d of the exponent's length, s = 1) in GMP's form and in the
 // transform's, against mpz_powm(2, e, m) and the transform's 2^e mod m on the same modulus, one
 // thread: per exponent bit, and the chain's cost in base-2 steps.

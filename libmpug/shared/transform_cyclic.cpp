@@ -69,6 +69,16 @@ void TransformModulus::SetUpCyclic(const double* digits) {
     for (int s = 0; s < 3; ++s) self_[p][s] = spectra[2 * size_t(s) * n + p];  // real there
 }
 
+void TransformModulus::SelfPairs(double* re, double* im) const {
+  // Frequencies 0 and n / 2: Qe = 2 re, Qo = 2 im, and every factor is real.
+  for (size_t p = 0; p < 2; ++p) {
+    const double e = 2 * re[p], o = 2 * im[p];
+    const double* f = self_[p];
+    re[p] = e * f[0] + o * f[2];
+    im[p] = e * f[1] + o * f[0];
+  }
+}
+
 double TransformModulus::CyclicTimesN() {
   const size_t n = length_ / 2;
   double* re = re_.data();
@@ -80,13 +90,7 @@ double TransformModulus::CyclicTimesN() {
   Forward(re, im, n);
   for (const PairRun& run : runs_)
     k_.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);
-  // Frequencies 0 and n / 2: Qe = 2 re, Qo = 2 im, and every factor is real.
-  for (size_t p = 0; p < 2; ++p) {
-    const double e = 2 * re[p], o = 2 * im[p];
-    const double* f = self_[p];
-    re[p] = e * f[0] + o * f[2];
-    im[p] = e * f[1] + o * f[0];
-  }
+  SelfPairs(re, im);
   Inverse(re, im, n);
   // 2 t = y + q N mod 2^(bL) - 1, y there being the fold lo_ + hi_ of its halves: t into lo_.
   return k_.cyclic_unpack(re, im, lo_.data(), hi_.data(), lo_.data(), n, bits_);

@@ -97,6 +97,11 @@ class TransformModulus {
   // lo_ = (y + q N) / 2 mod 2^(bL) - 1 with y = lo_ + 2^(bL) hi_ and q from q_, digits not yet
   // balanced; q N through the transform of length L / 2. Returns its largest rounding distance.
   double CyclicTimesN();
+  // The pairs pass's two frequencies that pair with themselves (0 and n / 2, at 0 and 1).
+  void SelfPairs(double* re, double* im) const;
+  // CyclicTimesN with every step shared by the team, then lo_ carried by runs of `run` digits,
+  // the carry out of each run in team_carry_ for the settling step.
+  double CyclicTimesNTeam(size_t run);
   // The whole product's check, whichever way it was reduced: t R = x y scale + q N mod 2^61 - 1,
   // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
   bool ResidueAgrees(const TransformResidue& a, const TransformResidue* b, double scale,
@@ -114,8 +119,8 @@ class TransformModulus {
                   const double* b_hi, const double* pre_re, const double* pre_im, double scale,
                   double* lo, double* hi);
   // The same product with every step shared by the team (transform_modulus_team.cpp): y by the
-  // long transform, q by the short one and q N by the long one, whose halves must repeat; the
-  // residue checks it as well.
+  // long transform, q by the short one and q N as the reduction in use has it (the half-length
+  // cyclic product, or the long one, whose halves must repeat); the residue checks it as well.
   bool TeamFits() const;
   void ProductTeam(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                    double scale);
@@ -197,6 +202,7 @@ class TransformModulus {
   // settling runs leaves at the end of each group.
   std::vector<double> team_worst_;
   std::vector<int64_t> team_carry_, team_carry2_, team_spill_;
+  std::vector<size_t> team_segments_;  // the cyclic product's first segment of each pair
 
  public:
   ~TransformModulus();

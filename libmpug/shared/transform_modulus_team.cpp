@@ -1,6 +1,7 @@
 // The Montgomery product of transform_modulus.cpp with every step cut into items for a team of
 // threads: the transforms by parts, the carries by runs of digits with a short settling step.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "transform_modulus.h"
@@ -42,6 +43,66 @@ constexpr size_t kApart = 8;
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
 
+// A band is worked on in a copy whose rows (part p, segment k) follow each other: in place its
+// rows lie a power of two apart and fall into the same few cache sets.
+struct Bands {
+  const TransformKernels& k;
+  Cut c;
+  const double *r3, *r5, *tr, *ti;
+
+  size_t Rows() const { return c.parts * c.segs; }
+  size_t Stride() const { return c.segs * c.band; }
+  // The radix-3/5 pass of the band at column c0.
+  void Radix(double* lr, double* li, size_t c0, bool forward) const {
+    const size_t m = c.m, stride = Stride();
+    if (c.parts == 1) return;
+    if (c.parts == 3) {
+      for (size_t s = 0; s < c.segs; ++s) {
+        const size_t j0 = s * c.seg + c0;
+        (forward ? k.forward3 : k.inverse3)(lr + s * c.band, li + s * c.band, stride, c.band,
+                                             r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
+                                             r3 + 3 * m + j0);
+      }
+      return;
+    }
+    // The radix-5 twiddles in the copy's order: row r at r stride.
+    thread_local std::vector<double> lw;
+    lw.resize(8 * stride);
+    for (size_t r = 0; r < 8; ++r)
+      for (size_t s = 0; s < c.segs; ++s)
+        std::copy_n(r5 + r * m + s * c.seg + c0, c.band, lw.data() + r * stride + s * c.band);
+    for (size_t s = 0; s < c.segs; ++s)
+      (forward ? k.forward5_part : k.inverse5_part)(lr + s * c.band, li + s * c.band, stride,
+                                                    c.band, lw.data() + s * c.band);
+  }
+  // The passes of half-size h = seg .. m/2 pair rows s and s + h / seg of one part.
+  void Columns(double* lr, double* li, size_t c0, bool forward) const {
+    auto pass = [&](size_t p, size_t hr) {
+      const size_t h = hr * c.seg;
+      for (size_t s0 = 0; s0 < c.segs; s0 += 2 * hr)
+        for (size_t kk = 0; kk < hr; ++kk) {
+          const size_t row = p * c.segs + s0 + kk;
+          (forward ? k.forward_pairs : k.inverse_pairs)(
+              lr + row * c.band, li + row * c.band, hr * c.band, tr + h + kk * c.seg + c0,
+              ti + h + kk * c.seg + c0, c.band);
+        }
+    };
+    for (size_t p = 0; p < c.parts; ++p)
+      if (forward)
+        for (size_t hr = c.segs / 2; hr >= 1; hr /= 2) pass(p, hr);
+      else
+        for (size_t hr = 1; hr < c.segs; hr *= 2) pass(p, hr);
+  }
+  // This member's copy of a band.
+  void Local(double*& lr, double*& li) const {
+    thread_local std::vector<double> local_re, local_im;
+    local_re.resize(Rows() * c.band);
+    local_im.resize(Rows() * c.band);
+    lr = local_re.data();
+    li = local_im.data();
+  }
+};
+
 }  // namespace
 
 bool TransformModulus::TeamFits() const {
@@ -62,7 +123,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
   const Cut c = CutFor(n, size_t(team_->Size()));
-  const size_t m = c.m, bands = c.seg / c.band;
+  const size_t bands = c.seg / c.band;
   double* const xr[2] = {re_.data(), re2_.data()};
   double* const xi[2] = {im_.data(), im2_.data()};
   const double* const in[2] = {a, b};
@@ -70,69 +131,21 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const int inputs = b ? 2 : 1;
   if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
 
-  // A band is worked on in a copy whose rows (part p, segment k) follow each other: in place its
-  // rows lie a power of two apart and fall into the same few cache sets.
-  const size_t rows = c.parts * c.segs, stride = c.segs * c.band;
-  auto radix = [&](double* lr, double* li, size_t c0, bool forward) {
-    if (c.parts == 1) return;
-    if (c.parts == 3) {
-      for (size_t k = 0; k < c.segs; ++k) {
-        const size_t j0 = k * c.seg + c0;
-        (forward ? k_.forward3 : k_.inverse3)(lr + k * c.band, li + k * c.band, stride, c.band,
-                                               r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
-                                               r3 + 3 * m + j0);
-      }
-      return;
-    }
-    // The radix-5 twiddles in the copy's order: row r at r stride.
-    thread_local std::vector<double> lw;
-    lw.resize(8 * stride);
-    for (size_t r = 0; r < 8; ++r)
-      for (size_t k = 0; k < c.segs; ++k)
-        std::copy_n(r5 + r * m + k * c.seg + c0, c.band, lw.data() + r * stride + k * c.band);
-    for (size_t k = 0; k < c.segs; ++k)
-      (forward ? k_.forward5_part : k_.inverse5_part)(lr + k * c.band, li + k * c.band, stride,
-                                                      c.band, lw.data() + k * c.band);
-  };
-  // The passes of half-size h = seg .. m/2 pair rows k and k + h / seg of one part.
-  auto columns = [&](double* lr, double* li, size_t c0, bool forward) {
-    auto pass = [&](size_t p, size_t hr) {
-      const size_t h = hr * c.seg;
-      for (size_t s0 = 0; s0 < c.segs; s0 += 2 * hr)
-        for (size_t kk = 0; kk < hr; ++kk) {
-          const size_t row = p * c.segs + s0 + kk;
-          (forward ? k_.forward_pairs : k_.inverse_pairs)(
-              lr + row * c.band, li + row * c.band, hr * c.band, tr + h + kk * c.seg + c0,
-              ti + h + kk * c.seg + c0, c.band);
-        }
-    };
-    for (size_t p = 0; p < c.parts; ++p)
-      if (forward)
-        for (size_t hr = c.segs / 2; hr >= 1; hr /= 2) pass(p, hr);
-      else
-        for (size_t hr = 1; hr < c.segs; hr *= 2) pass(p, hr);
-  };
-  // This member's copy of a band.
-  auto local = [&](double*& lr, double*& li) {
-    thread_local std::vector<double> local_re, local_im;
-    local_re.resize(rows * c.band);
-    local_im.resize(rows * c.band);
-    lr = local_re.data();
-    li = local_im.data();
-  };
+  const Bands bd{k_, c, r3, r5, tr, ti};
+  const size_t rows = c.parts * c.segs;
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
     double *lr, *li;
-    local(lr, li);
+    bd.Local(lr, li);
     for (int k = 0; k < inputs; ++k) {
       for (size_t row = 0; row < rows; ++row) {
         const size_t at = row * c.seg + c0;
         k_.pack(lr + row * c.band, li + row * c.band, in[k] + at,
                 in_hi[k] ? in_hi[k] + at : nullptr, w_re + at, w_im + at, c.band);
       }
-      radix(lr, li, c0, true);
-      columns(lr, li, c0, true);
+      bd.Radix(lr, li, c0, true);
+      bd.Columns(lr, li, c0, true);
       for (size_t row = 0; row < rows; ++row) {
         std::copy_n(lr + row * c.band, c.band, xr[k] + row * c.seg + c0);
         std::copy_n(li + row * c.band, c.band, xi[k] + row * c.seg + c0);
@@ -163,13 +176,13 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = item * c.band;
     double *lr, *li;
-    local(lr, li);
+    bd.Local(lr, li);
     for (size_t row = 0; row < rows; ++row) {
       std::copy_n(re_.data() + row * c.seg + c0, c.band, lr + row * c.band);
       std::copy_n(im_.data() + row * c.seg + c0, c.band, li + row * c.band);
     }
-    columns(lr, li, c0, false);
-    radix(lr, li, c0, false);
+    bd.Columns(lr, li, c0, false);
+    bd.Radix(lr, li, c0, false);
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
       const size_t at = row * c.seg + c0;
@@ -214,6 +227,117 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry, s
   return top;
 }
 
+double TransformModulus::CyclicTimesNTeam(size_t run) {
+  const size_t n = length_ / 2, members = size_t(team_->Size());
+  const Cut c = CutFor(n, members);
+  const double* tr = tw_re_.data();
+  const double* ti = tw_im_.data();
+  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti};
+  const size_t bands = c.seg / c.band, rows = bd.Rows();
+  double* const re = re_.data();
+  double* const im = im_.data();
+  if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
+  // A band: q's even digits into re, its odd ones into im, the radix-3/5 pass and the passes
+  // that pair elements of one column.
+  team_->Run(bands, [&](size_t item) {
+    const size_t c0 = item * c.band;
+    double *lr, *li;
+    bd.Local(lr, li);
+    for (size_t row = 0; row < rows; ++row) {
+      const double* from = q_.data() + 2 * (row * c.seg + c0);
+      double* to_re = lr + row * c.band;
+      double* to_im = li + row * c.band;
+      for (size_t i = 0; i < c.band; ++i) {
+        to_re[i] = from[2 * i];
+        to_im[i] = from[2 * i + 1];
+      }
+    }
+    bd.Radix(lr, li, c0, true);
+    bd.Columns(lr, li, c0, true);
+    for (size_t row = 0; row < rows; ++row) {
+      std::copy_n(lr + row * c.band, c.band, re + row * c.seg + c0);
+      std::copy_n(li + row * c.band, c.band, im + row * c.seg + c0);
+    }
+  });
+  // Frequency k pairs with n - k: in the order the segments' transforms leave, a segment's
+  // pairs all lie in one partner segment (itself for a few), so an item takes a segment and
+  // its partner whole: their forward ends, the pairs, their inverse starts.
+  const size_t segs = c.segs;
+  auto partner = [&](size_t g) {
+    const size_t r = g / segs, s = g % segs;
+    if (r > 0) return (c.parts - r) * segs + (segs - 1 - s);
+    if (s == 0) return size_t(0);
+    size_t h = 1;
+    while (2 * h <= s) h *= 2;
+    return 3 * h - 1 - s;  // in block 0, positions [h, 2h) mirrored
+  };
+  std::vector<size_t>& firsts = team_segments_;
+  firsts.clear();
+  for (size_t g = 0; g < rows; ++g)
+    if (partner(g) >= g) firsts.push_back(g);
+  team_->Run(firsts.size(), [&](size_t item) {
+    const size_t g[2] = {firsts[item], partner(firsts[item])};
+    const int count = g[0] == g[1] ? 1 : 2;
+    for (int i = 0; i < count; ++i)
+      k_.forward(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
+    for (int i = 0; i < count; ++i) {
+      const size_t lo = g[i] * c.seg, hi = lo + c.seg;
+      for (const PairRun& pr : runs_) {
+        const size_t from = std::max(pr.a, lo), to = std::min(pr.a + pr.count, hi);
+        if (from >= to) continue;
+        const size_t i0 = from - pr.a;
+        k_.cyclic_pairs(re, im, from, pr.b - i0, to - from, cyc_.data() + pr.at + i0, pairs_);
+      }
+    }
+    if (g[0] == 0) SelfPairs(re, im);
+    for (int i = 0; i < count; ++i)
+      k_.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
+  });
+  // A band again: the inverse passes, then s = lo + hi + the rounded product into hi_.
+  team_->Run(bands, [&](size_t item) {
+    const size_t c0 = item * c.band;
+    double *lr, *li;
+    bd.Local(lr, li);
+    for (size_t row = 0; row < rows; ++row) {
+      std::copy_n(re + row * c.seg + c0, c.band, lr + row * c.band);
+      std::copy_n(im + row * c.seg + c0, c.band, li + row * c.band);
+    }
+    bd.Columns(lr, li, c0, false);
+    bd.Radix(lr, li, c0, false);
+    const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+    double worst = 0;
+    for (size_t row = 0; row < rows; ++row) {
+      const size_t j0 = 2 * (row * c.seg + c0);
+      const double* pr = lr + row * c.band;
+      const double* pi = li + row * c.band;
+      for (size_t i = 0; i < c.band; ++i) {
+        const double ra = (pr[i] + magic) - magic, ri = (pi[i] + magic) - magic;
+        worst = std::max(worst, std::max(std::abs(pr[i] - ra), std::abs(pi[i] - ri)));
+        hi_[j0 + 2 * i] += lo_[j0 + 2 * i] + ra;
+        hi_[j0 + 2 * i + 1] += lo_[j0 + 2 * i + 1] + ri;
+      }
+    }
+    team_worst_[item * kApart] = worst;
+  });
+  // Halving mod 2^(bL) - 1 (as cyclic_unpack: digit k takes the lowest bit of digit k + 1) into
+  // lo_ by runs, each carried with its carry-out kept for the settling step.
+  const size_t L = length_;
+  const double magic = 6755399441055744.0, half = double(int64_t(1) << (bits_ - 1));
+  team_->Run(L / run, [&](size_t item) {
+    const size_t at = item * run;
+    for (size_t k = at; k < at + run; ++k) {
+      const double s = hi_[k], s_next = hi_[k + 1 == L ? 0 : k + 1];
+      const double down = ((0.5 * s - 0.25) + magic) - magic;
+      const double next = ((0.5 * s_next - 0.25) + magic) - magic;
+      lo_[k] = down + (s_next - 2 * next) * half;
+    }
+    team_carry_[item * kApart] = CarryRange(lo_.data() + at, run, &scratch_[at]);
+  });
+  double most = 0;
+  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i * kApart]);
+  return most;
+}
+
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
                                    const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2, members = size_t(team_->Size());
@@ -251,6 +375,17 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -last(carry, runs)));
   uint64_t rq = 0;  // before q N's high half takes q's place
   const bool q_exact = Residue(q_.data(), rq);
+  if (cyclic_) {
+    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
+    // Runs of a size that gives each member a few: a short run costs as much to take as to do.
+    size_t run = run_short;
+    while (L % (2 * run) == 0 && L / (2 * run) >= kItemsPerMember * members) run *= 2;
+    worst = std::max(worst, CyclicTimesNTeam(run));
+    runs = L / run;
+    Wrap(lo_.data(), SettleRunsTeam(lo_.data(), carry, runs, run, last(carry, runs)), 1);
+    Conclude(out, a, b, scale, q_exact && ResidueAgrees(a, b, scale, rq), worst);
+    return;
+  }
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
   auto sum = [&](size_t at, size_t n) {
     for (size_t j = at; j < at + n; ++j) {

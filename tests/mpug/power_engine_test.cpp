@@ -291,7 +291,7 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
 
 // A product made wrong before its reduction (which then reduces the wrong value exactly) is
 // seen by the residue check alone, and redone: every shape of length, both builds of the loops,
-// both ways of reducing, and a team sharing the transforms.
+// both ways of reducing, and a team sharing the transforms with either way.
 TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
@@ -324,10 +324,13 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
       }
   EXPECT_EQ(shapes.size(), 3u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
-  mpug::TransformModulus form(m.v);
   mpug::TransformTeam team(3);
-  form.SetTeam(&team);
-  run(form, m, "a team of 3");
+  for (bool cyclic : {true, false}) {
+    mpug::TransformModulus form(m.v);
+    form.SetTeam(&team);
+    form.SetCyclicReduction(cyclic);
+    run(form, m, cyclic ? "a team of 3, cyclic" : "a team of 3, long");
+  }
   gmp_randclear(rs);
 }
 
