@@ -107,14 +107,32 @@ bool TransformModulus::FinishCyclic(const TransformResidue& a, const TransformRe
 
 bool TransformModulus::ResidueAgrees(const TransformResidue& a, const TransformResidue* b,
                                      double scale, uint64_t rq) const {
-  // t R = x y scale + q N mod p with x and y from the inputs' own digits and t in lo_.
   uint64_t rx = 0, ry = 0, rt = 0;
   if (!Residue(a.data(), rx) || (b && !Residue(b->data(), ry)) || !Residue(lo_.data(), rt))
     return false;
-  if (!b) ry = rx;
+  return ResiduesAgree(rx, b ? ry : rx, rt, rq, scale);
+}
+
+bool TransformModulus::ResiduesAgree(uint64_t rx, uint64_t ry, uint64_t rt, uint64_t rq,
+                                     double scale) const {
+  // t R = x y scale + q N mod p with x and y from the inputs' own digits and t in lo_.
   const uint64_t right =
       Fold((unsigned __int128)MulMod(MulMod(rx, ry), uint64_t(scale)) + MulMod(rq, n_mod_p_));
   return MulMod(rt, r_mod_p_) == right;
+}
+
+uint64_t TransformModulus::ResiduePart(const double* digits, size_t from, size_t count) const {
+  const uint64_t r = k_.residue(digits + from, count, shifts_);
+  if (r >= kP) return r;  // too large to be exact
+  // Digit from + i weighs 2^(b from) 2^(b i), and 2^61 = 1 mod p.
+  return MulMod(r, uint64_t(1) << ((uint64_t(bits_) * from) % 61));
+}
+
+bool TransformModulus::AddResidue(uint64_t& sum, uint64_t part) {
+  if (part >= kP) return false;
+  sum += part;
+  if (sum >= kP) sum -= kP;
+  return true;
 }
 
 bool TransformModulus::Residue(const double* digits, uint64_t& residue) const {

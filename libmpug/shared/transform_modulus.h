@@ -106,6 +106,14 @@ class TransformModulus {
   // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
   bool ResidueAgrees(const TransformResidue& a, const TransformResidue* b, double scale,
                      uint64_t rq) const;
+  // The same check from the four residues (rx, ry of the inputs, rt of t, rq of q).
+  bool ResiduesAgree(uint64_t rx, uint64_t ry, uint64_t rt, uint64_t rq, double scale) const;
+  // The team's: the residues of x, y, t in lo_ and q in q_ by parts, then the check.
+  bool ResidueAgreesTeam(const TransformResidue& a, const TransformResidue* b, double scale);
+  // The value mod 2^61 - 1 of count digits from `from` weighed as in the whole number (all ones
+  // when inexact), and sum += part mod 2^61 - 1 (false for an inexact part).
+  uint64_t ResiduePart(const double* digits, size_t from, size_t count) const;
+  static bool AddResidue(uint64_t& sum, uint64_t part);
   // The value of L digits mod 2^61 - 1; false when digits too large make it inexact.
   bool Residue(const double* digits, uint64_t& residue) const;
   // The rest of a product once lo_ + i hi_ hold the long one's halves (worst: its rounding
@@ -202,7 +210,8 @@ class TransformModulus {
   // settling runs leaves at the end of each group.
   std::vector<double> team_worst_;
   std::vector<int64_t> team_carry_, team_carry2_, team_spill_;
-  std::vector<size_t> team_segments_;  // the cyclic product's first segment of each pair
+  std::vector<size_t> team_segments_;
+  std::vector<uint64_t> team_residues_;  // each part's residue  // the cyclic product's first segment of each pair
 
  public:
   ~TransformModulus();

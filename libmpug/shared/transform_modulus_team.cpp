@@ -338,6 +338,25 @@ double TransformModulus::CyclicTimesNTeam(size_t run) {
   return most;
 }
 
+bool TransformModulus::ResidueAgreesTeam(const TransformResidue& a, const TransformResidue* b,
+                                         double scale) {
+  // x, y, t and q (q_ still holds q), each cut into parts that members take.
+  const double* arrays[4] = {a.data(), lo_.data(), q_.data(), b ? b->data() : nullptr};
+  const size_t count = b ? 4 : 3, L = length_;
+  const size_t parts = std::max<size_t>(1, std::min(L / 256, size_t(team_->Size()) / 2));
+  const size_t per = (L + parts - 1) / parts;
+  if (team_residues_.size() < 4 * parts * kApart) team_residues_.resize(4 * parts * kApart);
+  team_->Run(count * parts, [&](size_t item) {
+    const size_t from = item % parts * per;
+    team_residues_[item * kApart] =
+        ResiduePart(arrays[item / parts], from, std::min(per, L - from));
+  });
+  uint64_t r[4] = {0, 0, 0, 0};
+  for (size_t item = 0; item < count * parts; ++item)
+    if (!AddResidue(r[item / parts], team_residues_[item * kApart])) return false;
+  return ResiduesAgree(r[0], b ? r[3] : r[0], r[1], r[2], scale);
+}
+
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
                                    const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2, members = size_t(team_->Size());
@@ -373,8 +392,6 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
                                        q_.data() + h, halves));
   runs = L / run_short;
   Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -last(carry, runs)));
-  uint64_t rq = 0;  // before q N's high half takes q's place
-  const bool q_exact = Residue(q_.data(), rq);
   if (cyclic_) {
     // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
     // Runs of a size that gives each member a few: a short run costs as much to take as to do.
@@ -383,9 +400,11 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
     worst = std::max(worst, CyclicTimesNTeam(run));
     runs = L / run;
     Wrap(lo_.data(), SettleRunsTeam(lo_.data(), carry, runs, run, last(carry, runs)), 1);
-    Conclude(out, a, b, scale, q_exact && ResidueAgrees(a, b, scale, rq), worst);
+    Conclude(out, a, b, scale, ResidueAgreesTeam(a, b, scale), worst);
     return;
   }
+  uint64_t rq = 0;  // before q N's high half takes q's place
+  const bool q_exact = Residue(q_.data(), rq);
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
   auto sum = [&](size_t at, size_t n) {
     for (size_t j = at; j < at + n; ++j) {
