@@ -297,18 +297,19 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
   std::set<size_t> shapes;  // the length's odd factor: 1, 3 or 5
-  auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where) {
+  auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where,
+                 bool fault = true) {
     Mpz e, want, got, two(2ul);
     mpz_urandomb(e.v, rs, 30);
     mpz_setbit(e.v, 29);
     mpz_powm(want.v, two.v, e.v, m.v);
-    form.SetProductFaultForTests(true);
+    form.SetProductFaultForTests(fault);
     mpug::TransformResidue y;
     form.Enter(y, two.v);
     for (mp_bitcnt_t bit = 29; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
     form.Leave(got.v, y);
     EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
-    EXPECT_EQ(form.Stats().redos, form.Stats().products) << where;
+    EXPECT_EQ(form.Stats().redos, fault ? form.Stats().products : 0) << where;
     EXPECT_EQ(form.Stats().products, 29u) << where;
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
   };
@@ -325,12 +326,14 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   EXPECT_EQ(shapes.size(), 3u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
   mpug::TransformTeam team(3);
-  for (bool cyclic : {true, false}) {
-    mpug::TransformModulus form(m.v);
-    form.SetTeam(&team);
-    form.SetCyclicReduction(cyclic);
-    run(form, m, cyclic ? "a team of 3, cyclic" : "a team of 3, long");
-  }
+  // Without the fault the team's own products pass their checks, either way.
+  for (bool cyclic : {true, false})
+    for (bool fault : {true, false}) {
+      mpug::TransformModulus form(m.v);
+      form.SetTeam(&team);
+      form.SetCyclicReduction(cyclic);
+      run(form, m, std::string("a team of 3, ") + (cyclic ? "cyclic" : "long"), fault);
+    }
   gmp_randclear(rs);
 }
 
