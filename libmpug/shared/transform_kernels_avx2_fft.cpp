@@ -560,23 +560,22 @@ struct OutArray {
   }
 };
 
-// The table's radix-3 entries; the last count % 4 columns go to the loops.
-void Forward3(double* re, double* im, size_t m, size_t count, const double* w1r,
-              const double* w1i, const double* w2r, const double* w2i) {
+// The table's radix-3 entries (forward before the thirds' transforms, inverse after them); the
+// last count % 4 columns go to the loops.
+template <bool kForward>
+void Radix3(double* re, double* im, size_t m, size_t count, const double* w1r, const double* w1i,
+            const double* w2r, const double* w2i) {
   const size_t whole = count / 4 * 4;
-  Forward3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
-  if (whole < count)
-    Avx2LoopKernels().forward3(re + whole, im + whole, m, count - whole, w1r + whole,
-                               w1i + whole, w2r + whole, w2i + whole);
-}
-
-void Inverse3(double* re, double* im, size_t m, size_t count, const double* w1r,
-              const double* w1i, const double* w2r, const double* w2i) {
-  const size_t whole = count / 4 * 4;
-  Inverse3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
-  if (whole < count)
-    Avx2LoopKernels().inverse3(re + whole, im + whole, m, count - whole, w1r + whole,
-                               w1i + whole, w2r + whole, w2i + whole);
+  if (kForward)
+    Forward3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
+  else
+    Inverse3Body(whole, w1r, w1i, InArray{re, im, m}, OutArray{re, im, m});
+  if (whole < count) {
+    const TransformKernels& loops = Avx2LoopKernels();
+    (kForward ? loops.forward3 : loops.inverse3)(re + whole, im + whole, m, count - whole,
+                                                 w1r + whole, w1i + whole, w2r + whole,
+                                                 w2i + whole);
+  }
 }
 
 void Forward5Direct(double* re, double* im, size_t m, const double* w) {
@@ -795,7 +794,7 @@ void PackForward3(double* re, double* im, const double* lo, const double* hi, co
                   const double* w_im, size_t m, const double* w) {
   if (m % 4 || m >= 512) {
     Pack(re, im, lo, hi, w_re, w_im, 3 * m);
-    return Forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+    return Radix3<true>(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
   }
   Forward3Body(m, w, w + m, InPack{lo, hi, w_re, w_im, m}, OutArray{re, im, m});
 }
@@ -803,7 +802,7 @@ void PackForward3(double* re, double* im, const double* lo, const double* hi, co
 double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
                       const double* w_im, size_t m, const double* w) {
   if (m % 4 || m >= 512) {
-    Inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+    Radix3<false>(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
     return Unpack(re, im, lo, hi, w_re, w_im, 3 * m);
   }
   V worst = _mm256_setzero_pd();
@@ -874,8 +873,8 @@ const TransformKernels& Avx2Kernels() {
     k.inverse = Inverse;
     k.cycle = Cycle;
     k.carry = Carry;
-    k.forward3 = Forward3;
-    k.inverse3 = Inverse3;
+    k.forward3 = Radix3<true>;
+    k.inverse3 = Radix3<false>;
     k.forward5 = Forward5;
     k.inverse5 = Inverse5;
     k.pack = Pack;
