@@ -42,10 +42,19 @@ struct Operands {
   ~Operands() { mpz_clears(m, e, two, r, nullptr); }
 };
 
-// One iteration: mpz_powm, then each method of the engine; counters in µs per exponent bit.
+// The exponent's length per size: long enough that the modulus' set-up (an extended gcd and N's
+// transforms, tens of milliseconds at 100,000 digits) is a few per cent of the transform's time,
+// as in a real base-2 test, whose exponent is as long as the modulus.
+unsigned long ExponentBits(long digits) {
+  return digits >= 20000 ? 2000 : digits >= 10000 ? 1500 : 3000;
+}
+
+// One iteration: mpz_powm, then each method of the engine, then the transform's set-up alone;
+// counters in µs per exponent bit, the set-up in ms per modulus, and the transform's steady
+// state (its time less the set-up's) per bit.
 void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
   const long digits = state.range(0);
-  const unsigned long bits = digits >= 50000 ? 200 : digits >= 10000 ? 600 : 3000;
+  const unsigned long bits = ExponentBits(digits);
   Operands o(digits, bits);
   struct Way {
     const char* name;
@@ -56,7 +65,13 @@ void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
               {"transform", mpug::PowerMethod::kTransform},
               {"ifma", mpug::PowerMethod::kIfma}};
   const bool ifma = mpug::Mont52Worthwhile(mpz_sizeinbase(o.m, 2));
-  double powm = 0;
+  // Without a stop the engine's GMP form is mpz_powm itself: from 10,000 digits, where it takes
+  // seconds, it is not run twice.
+  auto runs = [&](const Way& w) {
+    return !(w.method == mpug::PowerMethod::kIfma && !ifma) &&
+           !(w.method == mpug::PowerMethod::kGmp && digits >= 10000);
+  };
+  double powm = 0, setup = 0;
   mpz_t want;
   mpz_init(want);
   for (auto _ : state) {
@@ -64,7 +79,7 @@ void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
     mpz_powm(want, o.two, o.e, o.m);
     powm += ThreadCpuSeconds() - t;
     for (Way& w : ways) {
-      if (w.method == mpug::PowerMethod::kIfma && !ifma) continue;
+      if (!runs(w)) continue;
       mpug::PowerRun run;
       run.method = w.method;
       t = ThreadCpuSeconds();
@@ -72,16 +87,25 @@ void BM_PowerOfTwoVersusPowm(benchmark::State& state) {
       w.cpu += ThreadCpuSeconds() - t;
       if (mpz_cmp(o.r, want) != 0) state.SkipWithError("a residue differs from mpz_powm's");
     }
+    t = ThreadCpuSeconds();
+    { mpug::TransformModulus form(o.m); }
+    setup += ThreadCpuSeconds() - t;
     state.SetIterationTime(ways[0].cpu);
   }
   mpz_clear(want);
-  const double per = 1e6 / double(state.iterations()) / double(bits);
+  const double iterations = double(state.iterations());
+  const double per = 1e6 / iterations / double(bits);
+  state.counters["exponent_bits"] = double(bits);
   state.counters["powm_us_per_bit"] = powm * per;
   for (const Way& w : ways) {
-    if (w.method == mpug::PowerMethod::kIfma && !ifma) continue;
+    if (!runs(w)) continue;
     state.counters[std::string(w.name) + "_us_per_bit"] = w.cpu * per;
     state.counters[std::string(w.name) + "_vs_powm"] = w.cpu / powm;
   }
+  const double steady = ways[2].cpu - setup;
+  state.counters["setup_ms"] = setup * 1e3 / iterations;
+  state.counters["transform_steady_us_per_bit"] = steady * per;
+  state.counters["transform_steady_vs_powm"] = steady / powm;
 }
 
 BENCHMARK(BM_PowerOfTwoVersusPowm)
