@@ -810,11 +810,18 @@ double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const doub
   return Largest(worst);
 }
 
+// Up to this many digits (the lengths below 7,000 digits or so) Carry takes its rounds skewed
+// over the loop's turns (CarrySkewed).
+constexpr size_t kSkewedCarryMax = 2048;
+
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
 // needs only round r - 1 of it and round r's carry out of the digit below, so each vector of four
 // digits takes all three rounds in turn with the last lane of the previous vector's carries.
 // The digits come out exactly as after three separate rounds.
+bool CarrySkewed(double* d, size_t n, int b, double* top);
+
 bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
+  if (n <= kSkewedCarryMax && n >= 12) return CarrySkewed(d, n, b, top);
   const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
   const double nudge = 0.5 * inv, magic = 6755399441055744.0;
   const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
@@ -848,6 +855,74 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
   double most = Largest(worst);
   // The last digits one by one, the same rounds.
   for (; j < n; ++j) {
+    double x = d[j];
+    for (int r = 0; r < 3; ++r) {
+      const double q = ((x * inv + nudge) + magic) - magic;
+      x = x - q * base + in[r];
+      in[r] = q;
+    }
+    d[j] = x;
+    const double e = __builtin_fabs(x + 0.5);
+    most = e > most ? e : most;
+  }
+  for (int r = 0; r < 3; ++r) out += in[r];
+  *top = out;
+  return most <= half - 0.5;
+}
+
+// Carry's three rounds with the rounds of one vector spread over three turns of the loop: each
+// turn takes round 0 of vector v, round 1 of v - 1 and round 2 of v - 2, three short
+// independent chains instead of one long one. Carry's walk waits on each vector's whole chain
+// of three rounds, which at these lengths is most of its time. The same rounds in the same
+// order for every vector, so the digits come out exactly as Carry's.
+bool CarrySkewed(double* d, size_t n, int b, double* top) {
+  const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
+  const double nudge = 0.5 * inv, magic = 6755399441055744.0;
+  const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
+  const V vhalf = _mm256_set1_pd(0.5);
+  const V sign = _mm256_set1_pd(-0.0);
+  V c0 = _mm256_setzero_pd(), c1 = c0, c2 = c0, worst = c0;
+  // One round of vector x with the previous vector's quotients c of the same round (as Carry).
+  const auto round = [&](V& x, V& c) {
+    const V q = _mm256_round_pd(_mm256_fmadd_pd(x, vinv, vnudge),
+                                _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    x = _mm256_fnmadd_pd(q, vbase, x);
+    const V t = _mm256_permute2f128_pd(c, q, 0x21);
+    x = _mm256_add_pd(x, _mm256_shuffle_pd(t, q, 0x5));
+    c = q;
+  };
+  const auto finish = [&](V x, size_t at) {
+    Store(d + at, x);
+    worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(x, vhalf)));
+  };
+  const size_t vectors = n / 4;  // at least 3
+  V x0 = Load(d), x1 = Load(d + 4);
+  round(x0, c0);
+  round(x0, c1);
+  round(x1, c0);
+  for (size_t v = 2; v < vectors; ++v) {
+    V x2 = Load(d + 4 * v);
+    round(x0, c2);
+    round(x1, c1);
+    round(x2, c0);
+    finish(x0, 4 * (v - 2));
+    x0 = x1;
+    x1 = x2;
+  }
+  round(x0, c2);
+  round(x1, c1);
+  finish(x0, 4 * (vectors - 2));
+  round(x1, c2);
+  finish(x1, 4 * (vectors - 1));
+  double in[3];
+  const V carries[3] = {c0, c1, c2};
+  for (int r = 0; r < 3; ++r) {
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, carries[r]);
+    in[r] = lanes[3];
+  }
+  double most = Largest(worst), out = 0;
+  for (size_t j = 4 * vectors; j < n; ++j) {
     double x = d[j];
     for (int r = 0; r < 3; ++r) {
       const double q = ((x * inv + nudge) + magic) - magic;

@@ -128,7 +128,8 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 77);
   int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;  // every shape of transform
-  for (size_t bits : {65, 1000, 6000, 9000, 23000, 50001, 166000}) {
+  // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits).
+  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 166000}) {
     const Mpz m = RandomOdd(rs, bits);
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
@@ -173,7 +174,9 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
 }
 
 // The carry kernel of every build of the loops: the value is kept whatever happens, and "balanced"
-// is said only of digits that are, and said of the products' usual sizes.
+// is said only of digits that are, and said of the products' usual sizes. Short and long arrays
+// (the avx2 build takes its rounds another way up to 2,048 digits), with and without a tail
+// below a whole vector.
 TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
   struct Case {
     const char* name;
@@ -205,17 +208,19 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
     return v.Str();
   };
   for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
-    for (const Case& c : cases) {
-      std::vector<double> d(1001), scratch(d.size());
-      for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
-      const std::string want = value(d, 0, c.bits);
-      double top = 0;
-      const bool balanced = k->carry(d.data(), scratch.data(), d.size(), c.bits, &top);
-      EXPECT_EQ(balanced, c.balanced) << k->name << ", " << c.name;
-      EXPECT_EQ(value(d, top, c.bits), want) << k->name << ", " << c.name;
-      const double half = 0x1p-1 * double(1ul << c.bits);
-      if (balanced) {
-        for (double x : d) ASSERT_TRUE(x >= -half && x < half) << k->name << ", " << c.name;
+    for (size_t n : {13, 384, 1001, 4099}) {
+      for (const Case& c : cases) {
+        std::vector<double> d(n), scratch(d.size());
+        for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
+        const std::string want = value(d, 0, c.bits);
+        double top = 0;
+        const bool balanced = k->carry(d.data(), scratch.data(), d.size(), c.bits, &top);
+        EXPECT_EQ(balanced, c.balanced) << k->name << ", " << n << ", " << c.name;
+        EXPECT_EQ(value(d, top, c.bits), want) << k->name << ", " << n << ", " << c.name;
+        const double half = 0x1p-1 * double(1ul << c.bits);
+        if (balanced) {
+          for (double x : d) ASSERT_TRUE(x >= -half && x < half) << k->name << ", " << c.name;
+        }
       }
     }
   gmp_randclear(rs);
