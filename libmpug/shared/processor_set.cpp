@@ -36,4 +36,21 @@ void UseStartupProcessors() {
   (void)pthread_setaffinity_np(pthread_self(), sizeof g_startup, &g_startup);
 }
 
+std::vector<int> StartupProcessorList() {
+  std::vector<int> list;
+  const int here = sched_getcpu();
+  if (here >= 0 && here < CPU_SETSIZE && CPU_ISSET(here, &g_startup)) list.push_back(here);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &g_startup) && cpu != here) list.push_back(cpu);
+  return list;
+}
+
+bool PinToProcessor(int cpu, cpu_set_t* before) {
+  if (before && pthread_getaffinity_np(pthread_self(), sizeof *before, before) != 0) return false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  return pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+}
+
 }  // namespace mpug

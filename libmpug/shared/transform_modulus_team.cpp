@@ -10,9 +10,10 @@ namespace mpug {
 
 namespace {
 
-// Items per member and step: enough that a member the system holds back leaves little behind,
-// few enough that taking them costs little.
-constexpr size_t kItemsPerMember = 2;
+// Items per member and step. Each member takes the same items in every step (see
+// TransformTeam::Run), so one each is as even as more, and fewer, larger items cost less to
+// take (measured at 100,000 and 200,000 digits on 10 processors: one each beat two by 2-8 %).
+constexpr size_t kItemsPerMember = 1;
 
 // How a transform of length n = parts m (m a power of two, m = segs seg) is cut. Index
 // p m + k seg + c is in part p, segment k, column c. The weights, the radix-3/5 pass and the

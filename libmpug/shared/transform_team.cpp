@@ -1,5 +1,6 @@
-// A small fork-join team: a step is a count of items taken by atomic tickets; waiting members
-// spin a few microseconds, then sleep, so a busy machine loses no processor to them.
+// A small fork-join team: a step is a count of items taken by atomic tickets; each member bound
+// to a processor of its own; waiting members spin while steps follow each other, then sleep, so
+// a machine busy elsewhere loses no processor to them.
 #include "transform_team.h"
 
 #include <chrono>
@@ -14,9 +15,11 @@ namespace mpug {
 
 namespace {
 
-// Steps follow each other within microseconds while a number is being squared; a wait longer
-// than this means the caller is busy elsewhere (or the machine is), and the waiter sleeps.
-constexpr auto kSpin = std::chrono::microseconds(20);
+// Steps follow each other within microseconds while a number is being squared, and waking a
+// sleeper costs tens of microseconds (an interrupt between processors; more in a virtual
+// machine): a waiter spins this long before it sleeps, so it sleeps only between numbers or
+// when the caller is busy elsewhere.
+constexpr auto kSpin = std::chrono::microseconds(2000);
 
 inline void Pause() { __builtin_ia32_pause(); }
 
@@ -42,11 +45,15 @@ inline size_t ItemsOf(uint64_t ticket) { return size_t(ticket >> kItemBits & kIt
 }  // namespace
 
 TransformTeam::TransformTeam(int threads) {
+  const std::vector<int> cpus = StartupProcessorList();
+  const bool bind = threads > 1 && size_t(threads) <= cpus.size();
+  if (bind) caller_cpu_ = cpus[0];
   for (int i = 1; i < threads; ++i) {
     try {
-      helpers_.emplace_back([this] {
-        UseStartupProcessors();
-        Help();
+      const int cpu = bind ? cpus[size_t(i)] : -1;
+      helpers_.emplace_back([this, cpu, i] {
+        if (cpu < 0 || !PinToProcessor(cpu)) UseStartupProcessors();
+        Help(size_t(i));
       });
     } catch (const std::system_error&) {
       break;
@@ -54,6 +61,7 @@ TransformTeam::TransformTeam(int threads) {
       break;
     }
   }
+  members_ = int(helpers_.size()) + 1;
 }
 
 TransformTeam::~TransformTeam() {
@@ -61,11 +69,17 @@ TransformTeam::~TransformTeam() {
   wake_.fetch_add(1);
   wake_.notify_all();
   for (auto& t : helpers_) t.join();
+  if (caller_bound_ && pthread_equal(caller_, pthread_self()))
+    (void)pthread_setaffinity_np(caller_, sizeof caller_mask_, &caller_mask_);
 }
 
 void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
   if (items == 0) return;
   if (items > kItemMask) throw std::length_error("too many items for one step");
+  if (caller_cpu_ >= 0 && !caller_bound_) {
+    caller_ = pthread_self();
+    caller_bound_ = PinToProcessor(caller_cpu_, &caller_mask_);
+  }
   const uint64_t step = StepOf(ticket_.load(std::memory_order_relaxed)) + 1;
   work_ = &work;
   done_.store(0, std::memory_order_relaxed);
@@ -75,7 +89,7 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
     wake_.fetch_add(1);
     wake_.notify_all();
   }
-  Work(step);
+  Work(step, 0);
   // The items that others took: work must outlive them even when one of them threw.
   if (!SpinUntil([&] { return done_.load(std::memory_order_acquire) == items; })) {
     caller_asleep_.store(true);
@@ -90,27 +104,23 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-void TransformTeam::Work(uint64_t step) {
-  uint64_t t = ticket_.load(std::memory_order_acquire);
-  for (;;) {
-    if (StepOf(t) != step) return;
-    const size_t items = ItemsOf(t), item = size_t(t & kItemMask);
-    if (item >= items) return;
-    if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
-                                       std::memory_order_acquire))
-      continue;
+void TransformTeam::Work(uint64_t step, size_t member) {
+  const uint64_t t = ticket_.load(std::memory_order_acquire);
+  if (StepOf(t) != step) return;
+  const size_t items = ItemsOf(t), members = size_t(members_);
+  uint32_t ran = 0;
+  for (size_t item = member; item < items; item += members, ++ran) {
     try {
       (*work_)(item);
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failure_mutex_);
       if (!failure_) failure_ = std::current_exception();
     }
-    if (done_.fetch_add(1) + 1 == items && caller_asleep_.load()) done_.notify_all();
-    t = ticket_.load(std::memory_order_acquire);
   }
+  if (ran && done_.fetch_add(ran) + ran == items && caller_asleep_.load()) done_.notify_all();
 }
 
-void TransformTeam::Help() {
+void TransformTeam::Help(size_t member) {
   uint64_t seen = 0;
   auto fresh = [&] {
     return StepOf(ticket_.load(std::memory_order_acquire)) != seen ||
@@ -125,7 +135,7 @@ void TransformTeam::Help() {
     }
     if (quit_.load()) return;
     seen = StepOf(ticket_.load(std::memory_order_acquire));
-    Work(seen);
+    Work(seen, member);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <new>
 #include <set>
@@ -164,7 +165,9 @@ TEST(TransformTeam, WhatAnItemThrowsReachesTheCaller) {
 }
 
 // A transform team made by a thread whose own mask was narrowed to one processor still runs its
-// helpers on every processor of the start, and none of them outlives the team.
+// helpers on the processors of the start: each bound to one of its own there when the set has
+// one for every member, else free on the whole set. The caller has its own mask back after the
+// team, and none of the helpers outlives the team.
 TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
   const int startup = mpug::StartupProcessorCount();
   if (startup < 2) GTEST_SKIP() << "needs two processors";
@@ -176,23 +179,43 @@ TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
     CPU_SET(sched_getcpu(), &one);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     const std::thread::id self = std::this_thread::get_id();
-    mpug::TransformTeam team(3);
-    ASSERT_GE(team.Size(), 2);
-    std::mutex mutex;
-    std::set<int> helperCounts;
-    int helperItems = 0;
-    // Items long enough that the helpers take some of them.
-    team.Run(12, [&](size_t) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (std::this_thread::get_id() == self) return;
-      cpu_set_t set;
-      sched_getaffinity(0, sizeof set, &set);
-      const std::lock_guard<std::mutex> lock(mutex);
-      helperCounts.insert(CPU_COUNT(&set));
-      ++helperItems;
-    });
-    EXPECT_GT(helperItems, 0);
-    EXPECT_EQ(helperCounts, std::set<int>{startup});
+    {
+      mpug::TransformTeam team(3);
+      ASSERT_GE(team.Size(), 2);
+      const bool bound = startup >= team.Size();
+      std::mutex mutex;
+      std::map<std::thread::id, cpu_set_t> helpers;
+      // Items long enough that the helpers take some of them.
+      team.Run(12, [&](size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (std::this_thread::get_id() == self) return;
+        cpu_set_t set;
+        sched_getaffinity(0, sizeof set, &set);
+        const std::lock_guard<std::mutex> lock(mutex);
+        helpers[std::this_thread::get_id()] = set;
+      });
+      EXPECT_EQ(helpers.size(), size_t(team.Size() - 1));
+      std::set<int> cpus;
+      for (const auto& [id, set] : helpers) {
+        if (!bound) {
+          EXPECT_TRUE(CPU_EQUAL(&set, &mpug::StartupProcessors()));
+          continue;
+        }
+        ASSERT_EQ(CPU_COUNT(&set), 1);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+          if (CPU_ISSET(cpu, &set)) {
+            EXPECT_TRUE(CPU_ISSET(cpu, &mpug::StartupProcessors())) << cpu;
+            EXPECT_FALSE(CPU_ISSET(cpu, &one)) << "a helper on the caller's processor";
+            cpus.insert(cpu);
+          }
+      }
+      if (bound) {
+        EXPECT_EQ(cpus.size(), helpers.size()) << "two helpers on one processor";
+      }
+    }
+    cpu_set_t now;
+    ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+    EXPECT_TRUE(CPU_EQUAL(&now, &one)) << "the caller's own mask after the team";
   });
   caller.join();
   int after = 0;
