@@ -814,6 +814,62 @@ double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const doub
 // over the loop's turns (CarrySkewed).
 constexpr size_t kSkewedCarryMax = 2048;
 
+// From this many digits (a multiple of 16) the carry runs as four streams side by side.
+constexpr size_t kStreamCarryMin = 4096;
+
+// Adds carry at digit `from` and carries it on while anything is left; returns what leaves at n.
+int64_t Settle(double* d, size_t from, size_t n, int64_t carry, int b) {
+  const int64_t half = int64_t(1) << (b - 1), mask = (int64_t(1) << b) - 1;
+  for (size_t j = from; j < n && carry != 0; ++j) {
+    const int64_t v = int64_t(d[j]) + carry;
+    const int64_t digit = ((v + half) & mask) - half;
+    d[j] = double(digit);
+    carry = (v - digit) >> b;
+  }
+  return carry;
+}
+
+// The same three rounds with the four quarters of the digits as the four lanes: the carry out of
+// a digit goes to the same lane of the next vector, with no shuffle in the rounds, and each
+// round's chain is shorter. Four vectors at a time are turned from rows of the quarters into
+// columns and back. What each quarter's top hands on is added at the next quarter's foot and
+// settled there (a few digits); balanced digits come out as from the one sweep below.
+bool CarryStreams(double* d, size_t n, int b, double* top) {
+  const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
+  const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv);
+  const V vnudge = _mm256_set1_pd(0.5 * inv), vhalf = _mm256_set1_pd(0.5);
+  const V sign = _mm256_set1_pd(-0.0);
+  const size_t s = n / 4;
+  V carry[3] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+  V worst = _mm256_setzero_pd();
+  for (size_t i = 0; i < s; i += 4) {
+    V x[4] = {Load(d + i), Load(d + s + i), Load(d + 2 * s + i), Load(d + 3 * s + i)};
+    Transpose(x[0], x[1], x[2], x[3]);
+    for (V& v : x) {
+      for (int r = 0; r < 3; ++r) {
+        const V q = _mm256_round_pd(_mm256_fmadd_pd(v, vinv, vnudge),
+                                    _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        v = _mm256_fnmadd_pd(q, vbase, _mm256_add_pd(v, carry[r]));
+        carry[r] = q;
+      }
+      worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(v, vhalf)));
+    }
+    Transpose(x[0], x[1], x[2], x[3]);
+    for (size_t k = 0; k < 4; ++k) Store(d + k * s + i, x[k]);
+  }
+  alignas(32) double out[3][4];
+  for (int r = 0; r < 3; ++r) _mm256_store_pd(out[r], carry[r]);
+  // Quarter k's top hands on to quarter k + 1's foot, the last one's to the top, and so does
+  // whatever a settling carries out past the end.
+  int64_t leaves = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const int64_t c = int64_t(out[0][k]) + int64_t(out[1][k]) + int64_t(out[2][k]);
+    leaves += k < 3 ? Settle(d, (k + 1) * s, n, c, b) : c;
+  }
+  *top = double(leaves);
+  return Largest(worst) <= half - 0.5;
+}
+
 // The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
 // needs only round r - 1 of it and round r's carry out of the digit below, so each vector of four
 // digits takes all three rounds in turn with the last lane of the previous vector's carries.
@@ -822,6 +878,7 @@ bool CarrySkewed(double* d, size_t n, int b, double* top);
 
 bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
   if (n <= kSkewedCarryMax && n >= 12) return CarrySkewed(d, n, b, top);
+  if (n >= kStreamCarryMin && n % 16 == 0) return CarryStreams(d, n, b, top);
   const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
   const double nudge = 0.5 * inv, magic = 6755399441055744.0;
   const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);

@@ -175,8 +175,8 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
 
 // The carry kernel of every build of the loops: the value is kept whatever happens, and "balanced"
 // is said only of digits that are, and said of the products' usual sizes. Short and long arrays
-// (the avx2 build takes its rounds another way up to 2,048 digits), with and without a tail
-// below a whole vector.
+// (the avx2 build takes its rounds another way up to 2,048 digits, and as four streams from
+// 4,096 digits when they are a multiple of 16), with and without a tail below a whole vector.
 TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
   struct Case {
     const char* name;
@@ -208,7 +208,7 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
     return v.Str();
   };
   for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
-    for (size_t n : {13, 384, 1001, 4099}) {
+    for (size_t n : {13, 384, 1001, 4096, 4099}) {
       for (const Case& c : cases) {
         std::vector<double> d(n), scratch(d.size());
         for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
