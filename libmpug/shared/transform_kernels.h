@@ -88,6 +88,12 @@ struct TransformKernels {
                         const double* w_re, const double* w_im, size_t m, const double* w);
   double (*inverse3_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
                             const double* w_im, size_t m, const double* w);
+  // d = a - s (s may be null: d = a; a may be d), then two of carry's three rounds, for digits
+  // that need only be near balanced (a transform's input): the value d + top 2^(bn) is a - s,
+  // and the largest |d_j + 1/2| is returned (at most about 2^(b-1) + 2^(m-2b) for inputs below
+  // 2^m in size). h is scratch of n.
+  double (*loose_carry)(double* d, const double* a, const double* s, double* h, size_t n, int b,
+                        double* top);
 };
 
 const TransformKernels& PortableKernels();

@@ -877,7 +877,7 @@ bool CarryStreams(double* d, size_t n, int b, double* top) {
 bool CarrySkewed(double* d, size_t n, int b, double* top);
 
 bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
-  if (n <= kSkewedCarryMax && n >= 12) return CarrySkewed(d, n, b, top);
+  if (n <= kSkewedCarryMax) return CarrySkewed(d, n, b, top);
   if (n >= kStreamCarryMin && n % 16 == 0) return CarryStreams(d, n, b, top);
   const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
   const double nudge = 0.5 * inv, magic = 6755399441055744.0;
@@ -927,61 +927,59 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
   return most <= half - 0.5;
 }
 
-// Carry's three rounds with the rounds of one vector spread over three turns of the loop: each
-// turn takes round 0 of vector v, round 1 of v - 1 and round 2 of v - 2, three short
-// independent chains instead of one long one. Carry's walk waits on each vector's whole chain
-// of three rounds, which at these lengths is most of its time. The same rounds in the same
-// order for every vector, so the digits come out exactly as Carry's.
-bool CarrySkewed(double* d, size_t n, int b, double* top) {
-  const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
+// Carry's rounds with the rounds of one vector spread over as many turns of the loop: each turn
+// takes round 0 of vector v, round 1 of v - 1 and so on, short independent chains instead of one
+// long one. Carry's walk waits on each vector's whole chain of three rounds, which at these
+// lengths is most of its time. The same rounds in the same order for every vector, so the digits
+// come out exactly as the loops' (d = a - s first, s may be null). Returns the largest
+// |d_j + 1/2|, and the carry out of the top in top.
+template <int Rounds>
+double SkewedRounds(double* d, const double* a, const double* s, size_t n, int b, double* top) {
+  const double base = double(1ull << b), inv = 1.0 / base;
   const double nudge = 0.5 * inv, magic = 6755399441055744.0;
   const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
   const V vhalf = _mm256_set1_pd(0.5);
   const V sign = _mm256_set1_pd(-0.0);
-  V c0 = _mm256_setzero_pd(), c1 = c0, c2 = c0, worst = c0;
+  V worst = _mm256_setzero_pd();
+  V c[Rounds], pending[Rounds];  // pending[k]: the vector k + 1 turns back, after k + 1 rounds
+  for (int r = 0; r < Rounds; ++r) c[r] = pending[r] = worst;
   // One round of vector x with the previous vector's quotients c of the same round (as Carry).
-  const auto round = [&](V& x, V& c) {
+  const auto round = [&](V& x, V& q_below) {
     const V q = _mm256_round_pd(_mm256_fmadd_pd(x, vinv, vnudge),
                                 _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     x = _mm256_fnmadd_pd(q, vbase, x);
-    const V t = _mm256_permute2f128_pd(c, q, 0x21);
+    const V t = _mm256_permute2f128_pd(q_below, q, 0x21);
     x = _mm256_add_pd(x, _mm256_shuffle_pd(t, q, 0x5));
-    c = q;
+    q_below = q;
   };
-  const auto finish = [&](V x, size_t at) {
-    Store(d + at, x);
-    worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(x, vhalf)));
-  };
-  const size_t vectors = n / 4;  // at least 3
-  V x0 = Load(d), x1 = Load(d + 4);
-  round(x0, c0);
-  round(x0, c1);
-  round(x1, c0);
-  for (size_t v = 2; v < vectors; ++v) {
-    V x2 = Load(d + 4 * v);
-    round(x0, c2);
-    round(x1, c1);
-    round(x2, c0);
-    finish(x0, 4 * (v - 2));
-    x0 = x1;
-    x1 = x2;
+  const size_t vectors = n / 4;
+  for (size_t t = 0; t < vectors + Rounds - 1; ++t) {
+    for (int k = Rounds - 2; k >= 0; --k) {
+      if (t < size_t(k) + 1 || t - 1 - size_t(k) >= vectors) continue;
+      round(pending[k], c[k + 1]);
+      if (k + 2 < Rounds) {
+        pending[k + 1] = pending[k];
+        continue;
+      }
+      Store(d + 4 * (t - 1 - size_t(k)), pending[k]);
+      worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(pending[k], vhalf)));
+    }
+    if (t < vectors) {
+      pending[0] = s ? _mm256_sub_pd(Load(a + 4 * t), Load(s + 4 * t)) : Load(a + 4 * t);
+      round(pending[0], c[0]);
+    }
   }
-  round(x0, c2);
-  round(x1, c1);
-  finish(x0, 4 * (vectors - 2));
-  round(x1, c2);
-  finish(x1, 4 * (vectors - 1));
-  double in[3];
-  const V carries[3] = {c0, c1, c2};
-  for (int r = 0; r < 3; ++r) {
+  double in[Rounds];
+  for (int r = 0; r < Rounds; ++r) {
     alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, carries[r]);
-    in[r] = lanes[3];
+    _mm256_store_pd(lanes, c[r]);
+    in[r] = vectors ? lanes[3] : 0;
   }
   double most = Largest(worst), out = 0;
+  // The last digits one by one, the same rounds.
   for (size_t j = 4 * vectors; j < n; ++j) {
-    double x = d[j];
-    for (int r = 0; r < 3; ++r) {
+    double x = s ? a[j] - s[j] : a[j];
+    for (int r = 0; r < Rounds; ++r) {
       const double q = ((x * inv + nudge) + magic) - magic;
       x = x - q * base + in[r];
       in[r] = q;
@@ -990,9 +988,18 @@ bool CarrySkewed(double* d, size_t n, int b, double* top) {
     const double e = __builtin_fabs(x + 0.5);
     most = e > most ? e : most;
   }
-  for (int r = 0; r < 3; ++r) out += in[r];
+  for (int r = 0; r < Rounds; ++r) out += in[r];
   *top = out;
-  return most <= half - 0.5;
+  return most;
+}
+
+bool CarrySkewed(double* d, size_t n, int b, double* top) {
+  return SkewedRounds<3>(d, d, nullptr, n, b, top) <= 0.5 * double(1ull << b) - 0.5;
+}
+
+double LooseCarry(double* d, const double* a, const double* s, double* /*h*/, size_t n, int b,
+                  double* top) {
+  return SkewedRounds<2>(d, a, s, n, b, top);
 }
 
 }  // namespace
@@ -1015,6 +1022,7 @@ const TransformKernels& Avx2Kernels() {
     k.inverse5_unpack = Inverse5Unpack;
     k.pack_forward3 = PackForward3;
     k.inverse3_unpack = Inverse3Unpack;
+    k.loose_carry = LooseCarry;
     return k;
   }();
   return kernels;

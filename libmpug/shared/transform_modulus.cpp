@@ -41,6 +41,10 @@ int MaxDigitBits(size_t length) {
   return bits;
 }
 
+// Up to this length a product's y mod R and q get two of the carry's three rounds: digits near
+// balanced serve a transform's input as well, and the third round costs a few per cent there.
+constexpr size_t kLooseCarryLength = 2048;
+
 // Balanced digit of v: v - d is a multiple of 2^b and d lies in [-2^(b-1), 2^(b-1)).
 inline int64_t Balanced(int64_t v, int b) {
   const int64_t half = int64_t(1) << (b - 1);
@@ -311,6 +315,21 @@ void TransformModulus::NormalizeWrapped(double* digits, int64_t wrap) const {
   Wrap(digits, Carry(digits), wrap);
 }
 
+void TransformModulus::LooseWrapped(double* d, const double* a, const double* s) const {
+  const size_t L = length_;
+  if (k_.loose_carry && L <= kLooseCarryLength) {
+    double top = 0;
+    const double widest = k_.loose_carry(d, a, s, scratch_.data(), L, bits_, &top);
+    // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
+    if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(Carry(d));
+    Wrap(d, int64_t(top));
+    return;
+  }
+  if (s || d != a)
+    for (size_t j = 0; j < L; ++j) d[j] = s ? a[j] - s[j] : a[j];
+  NormalizeWrapped(d);
+}
+
 void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
   // 2^(bL) = wrap: what leaves the top comes back at the bottom, negated mod R.
   for (int pass = 0; carry != 0 && pass < 4; ++pass)
@@ -522,11 +541,10 @@ void TransformModulus::Reduce(TransformResidue& out, double worst, const Transfo
   const size_t L = length_, h = L / 2;
   if (fault_) lo_[0] += 1;
   // y mod R, then q = -y / N mod R by the short transform.
-  for (size_t j = 0; j < L; ++j) r_[j] = lo_[j] - hi_[j];
-  NormalizeWrapped(r_.data());
+  LooseWrapped(r_.data(), lo_.data(), hi_.data());
   worst = std::max(worst, Convolve(h, r_.data(), r_.data() + h, nullptr, nullptr, ni_re_.data(),
                                    ni_im_.data(), 1.0, q_.data(), q_.data() + h));
-  NormalizeWrapped(q_.data());
+  LooseWrapped(q_.data(), q_.data(), nullptr);
   const bool checked = cyclic_ ? FinishCyclic(a, b, scale, worst) : FinishLong(a, b, scale, worst);
   Conclude(out, a, b, scale, checked, worst);
 }

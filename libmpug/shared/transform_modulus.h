@@ -153,6 +153,9 @@ class TransformModulus {
   void FromDigits(mpz_ptr out, const double* digits) const;
   // Brings L digits to balanced form mod 2^(bL) - wrap: wrap -1 mod R, +1 mod 2^(bL) - 1.
   void NormalizeWrapped(double* digits, int64_t wrap = -1) const;
+  // d = a - s mod R (s may be null; a may be d) in digits near balanced form, for a transform's
+  // input: within 2^(b-1) (1 + 1/16) in size, which keeps the output of a product below N too.
+  void LooseWrapped(double* d, const double* a, const double* s) const;
   // Brings L digits to balanced form; returns the carry out of the top digit.
   int64_t Carry(double* digits) const;
   // The same for n digits with n of scratch.

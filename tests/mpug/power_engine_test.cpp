@@ -2,6 +2,8 @@
 // both builds of the transform's loops, the checks that catch a wrong transform, and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,6 +222,58 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
         const double half = 0x1p-1 * double(1ul << c.bits);
         if (balanced) {
           for (double x : d) ASSERT_TRUE(x >= -half && x < half) << k->name << ", " << c.name;
+        }
+      }
+    }
+  gmp_randclear(rs);
+}
+
+// The two-round carry of every build: d = a - s with its value kept, digits of product-sized
+// inputs near balanced, and the avx2 build's digits exactly the portable loops'.
+TEST(TransformKernels, LooseCarryKeepsTheDifferenceNearBalanced) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 13);
+  auto value = [](const std::vector<double>& d, double top, int bits) {
+    Mpz v, t;
+    mpz_set_d(v.v, top);
+    for (size_t j = d.size(); j-- > 0;) {
+      mpz_mul_2exp(v.v, v.v, mp_bitcnt_t(bits));
+      mpz_set_d(t.v, d[j]);
+      mpz_add(v.v, v.v, t.v);
+    }
+    return v.Str();
+  };
+  for (size_t n : {13, 320, 1001, 4099})
+    for (bool difference : {false, true}) {
+      const int bits = 21;
+      std::vector<double> a(n), s(n), scratch(n), want(n);
+      for (size_t j = 0; j < n; ++j) {
+        a[j] = double(long(gmp_urandomm_ui(rs, 1ul << 46))) - 0x1p45;
+        s[j] = double(long(gmp_urandomm_ui(rs, 1ul << 46))) - 0x1p45;
+        want[j] = difference ? a[j] - s[j] : a[j];
+      }
+      std::vector<double> reference;
+      double reference_top = 0;
+      for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
+        const std::string where = std::string(k->name) + ", " + std::to_string(n) +
+                                  (difference ? ", a - s" : ", a");
+        std::vector<double> d = a;  // in place when it is a alone
+        double top = 0;
+        const double widest =
+            k->loose_carry(d.data(), difference ? a.data() : d.data(),
+                           difference ? s.data() : nullptr, scratch.data(), n, bits, &top);
+        EXPECT_EQ(value(d, top, bits), value(want, 0, bits)) << where;
+        double most = 0;
+        for (double x : d) most = std::max(most, std::fabs(x + 0.5));
+        EXPECT_EQ(widest, most) << where;
+        EXPECT_LE(widest, 0x1p20 + 0x1p5) << where;
+        if (reference.empty()) {
+          reference = d;
+          reference_top = top;
+        } else {
+          EXPECT_EQ(d, reference) << where;
+          EXPECT_EQ(top, reference_top) << where;
         }
       }
     }
