@@ -99,9 +99,10 @@ class TransformModulus {
   double CyclicTimesN();
   // The pairs pass's two frequencies that pair with themselves (0 and n / 2, at 0 and 1).
   void SelfPairs(double* re, double* im) const;
-  // CyclicTimesN with every step shared by the team, then lo_ carried by runs of `run` digits,
-  // the carry out of each run in team_carry_ for the settling step.
-  double CyclicTimesNTeam(size_t run);
+  // CyclicTimesN with every step shared by the team, then lo_ carried by the runs of digits
+  // from starts[i] to starts[i + 1], the carry out of each run in team_carry_ for the settling
+  // step.
+  double CyclicTimesNTeam(const std::vector<size_t>& starts);
   // The whole product's check, whichever way it was reduced: t R = x y scale + q N mod 2^61 - 1,
   // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
   bool ResidueAgrees(const TransformResidue& a, const TransformResidue* b, double scale,
@@ -132,16 +133,18 @@ class TransformModulus {
   bool TeamFits() const;
   void ProductTeam(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                    double scale);
-  // Convolve through the team; finish(at, count) runs, on the member that unpacked them, for
-  // each run of `count` outputs from `at` (lo + at and hi + at) as soon as they are written.
+  // Convolve through the team; finish(run, at, count) runs, on the member that unpacked them,
+  // for each run of `count` outputs from `at` (lo + at and hi + at) as soon as they are
+  // written; the runs are numbered in the order of their digits.
   double ConvolveTeam(size_t n, const double* a, const double* a_hi, const double* b,
                       const double* b_hi, const double* pre_re, const double* pre_im,
                       double scale, double* lo, double* hi,
-                      const std::function<void(size_t at, size_t count)>& finish);
-  // Adds carry[(i - 1) kApart] (first for run 0) at the start of each run i of `count` digits and
-  // settles it, one group of runs per item; returns what leaves the top. With differ, the
-  // digits are compared with other's and differ raised where they are not the same.
-  int64_t SettleRunsTeam(double* digits, const int64_t* carry, size_t runs, size_t count,
+                      const std::function<void(size_t run, size_t at, size_t count)>& finish);
+  // Adds carry[(i - 1) kApart] (first for run 0) at the start of each run i of digits (from
+  // starts[i] to starts[i + 1]) and settles it, one group of runs per item; returns what
+  // leaves the top. With differ, the digits are compared with other's and differ raised where
+  // they are not the same.
+  int64_t SettleRunsTeam(double* digits, const int64_t* carry, const std::vector<size_t>& starts,
                          int64_t first, std::atomic<bool>* differ = nullptr,
                          const double* other = nullptr);
   // Counts the product; out = lo_ when it passed its checks, else the product redone by GMP.
@@ -214,6 +217,7 @@ class TransformModulus {
   std::vector<double> team_worst_;
   std::vector<int64_t> team_carry_, team_carry2_, team_spill_;
   std::vector<size_t> team_segments_;
+  std::vector<size_t> team_starts_;  // where the runs of digits of a settling step start
   std::vector<uint64_t> team_residues_;  // each part's residue  // the cyclic product's first segment of each pair
 
  public:

@@ -17,10 +17,22 @@ constexpr size_t kItemsPerMember = 1;
 
 // How a transform of length n = parts m (m a power of two, m = segs seg) is cut. Index
 // p m + k seg + c is in part p, segment k, column c. The weights, the radix-3/5 pass and the
-// passes that pair elements farther apart than seg go by bands of `band` columns (every part
+// passes that pair elements farther apart than seg go by `bands` bands of columns (every part
 // and segment of them); the rest of the transform, whole segments at a time.
 struct Cut {
-  size_t parts, m, segs, seg, band;
+  size_t parts, m, segs, seg, bands;
+  // Band i holds the columns from Col(i) to Col(i + 1), the bands as even as their grain
+  // allows, so that no member has much more to do than another. The grain suits the vector
+  // kernels: 4 columns, and 32 for bands that may reach 512 (the radix-5 pass then goes by
+  // copies of 32 columns).
+  size_t Grain() const { return seg / bands >= 256 ? 32 : 4; }
+  size_t Col(size_t i) const { return i * seg / bands / Grain() * Grain(); }
+  size_t Width(size_t i) const { return Col(i + 1) - Col(i); }
+  size_t Widest() const { return seg / bands + Grain(); }
+  // The runs of digits a band step writes, in the order of the digits: run r is row r / bands
+  // of band r % bands.
+  size_t Runs() const { return parts * segs * bands; }
+  size_t RunStart(size_t r) const { return r / bands * seg + Col(r % bands); }
 };
 
 Cut CutFor(size_t n, size_t members) {
@@ -32,8 +44,7 @@ Cut CutFor(size_t n, size_t members) {
   c.segs = 2;
   while (2 * c.parts * c.segs < members && c.m / (2 * c.segs) >= 64) c.segs *= 2;
   c.seg = c.m / c.segs;
-  c.band = c.seg;
-  while (c.seg / c.band < kItemsPerMember * members && c.band > 8) c.band /= 2;
+  c.bands = std::max<size_t>(1, std::min(kItemsPerMember * members, c.seg / 8));
   return c;
 }
 
@@ -44,48 +55,50 @@ constexpr size_t kApart = 8;
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
 
-// A band is worked on in a copy whose rows (part p, segment k) follow each other: in place its
-// rows lie a power of two apart and fall into the same few cache sets.
+// A band is worked on in a copy: in place its rows lie a power of two apart and fall into the
+// same few cache sets. In the copy the parts of one segment follow each other (row p segs + s
+// of the transform at At(row)), so that the radix-3/5 pass of a segment is the table's own pass
+// over a length parts band, with the powers of W^j it computes.
 struct Bands {
   const TransformKernels& k;
   Cut c;
   const double *r3, *r5, *tr, *ti;
 
   size_t Rows() const { return c.parts * c.segs; }
-  size_t Stride() const { return c.segs * c.band; }
-  // The radix-3/5 pass of the band at column c0.
-  void Radix(double* lr, double* li, size_t c0, bool forward) const {
-    const size_t m = c.m, stride = Stride();
+  // Where the copy of a band w wide holds a row.
+  size_t At(size_t row, size_t w) const { return (row % c.segs * c.parts + row / c.segs) * w; }
+  // The radix-3/5 pass of the band of w columns from c0.
+  void Radix(double* lr, double* li, size_t c0, size_t w, bool forward) const {
+    const size_t m = c.m, run = c.parts * w;
     if (c.parts == 1) return;
     if (c.parts == 3) {
       for (size_t s = 0; s < c.segs; ++s) {
         const size_t j0 = s * c.seg + c0;
-        (forward ? k.forward3 : k.inverse3)(lr + s * c.band, li + s * c.band, stride, c.band,
+        (forward ? k.forward3 : k.inverse3)(lr + s * run, li + s * run, w, w,
                                              r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
                                              r3 + 3 * m + j0);
       }
       return;
     }
-    // The radix-5 twiddles in the copy's order: row r at r stride.
+    // The radix-5 twiddles of each segment's columns, row r at r w.
     thread_local std::vector<double> lw;
-    lw.resize(8 * stride);
-    for (size_t r = 0; r < 8; ++r)
-      for (size_t s = 0; s < c.segs; ++s)
-        std::copy_n(r5 + r * m + s * c.seg + c0, c.band, lw.data() + r * stride + s * c.band);
-    for (size_t s = 0; s < c.segs; ++s)
-      (forward ? k.forward5_part : k.inverse5_part)(lr + s * c.band, li + s * c.band, stride,
-                                                    c.band, lw.data() + s * c.band);
+    lw.resize(8 * w);
+    for (size_t s = 0; s < c.segs; ++s) {
+      for (size_t r = 0; r < 8; ++r)
+        std::copy_n(r5 + r * m + s * c.seg + c0, w, lw.data() + r * w);
+      (forward ? k.forward5 : k.inverse5)(lr + s * run, li + s * run, w, lw.data());
+    }
   }
   // The passes of half-size h = seg .. m/2 pair rows s and s + h / seg of one part.
-  void Columns(double* lr, double* li, size_t c0, bool forward) const {
+  void Columns(double* lr, double* li, size_t c0, size_t w, bool forward) const {
     auto pass = [&](size_t p, size_t hr) {
       const size_t h = hr * c.seg;
       for (size_t s0 = 0; s0 < c.segs; s0 += 2 * hr)
         for (size_t kk = 0; kk < hr; ++kk) {
-          const size_t row = p * c.segs + s0 + kk;
-          (forward ? k.forward_pairs : k.inverse_pairs)(
-              lr + row * c.band, li + row * c.band, hr * c.band, tr + h + kk * c.seg + c0,
-              ti + h + kk * c.seg + c0, c.band);
+          const size_t at = At(p * c.segs + s0 + kk, w);
+          (forward ? k.forward_pairs : k.inverse_pairs)(lr + at, li + at, hr * c.parts * w,
+                                                        tr + h + kk * c.seg + c0,
+                                                        ti + h + kk * c.seg + c0, w);
         }
     };
     for (size_t p = 0; p < c.parts; ++p)
@@ -97,8 +110,8 @@ struct Bands {
   // This member's copy of a band.
   void Local(double*& lr, double*& li) const {
     thread_local std::vector<double> local_re, local_im;
-    local_re.resize(Rows() * c.band);
-    local_im.resize(Rows() * c.band);
+    local_re.resize(Rows() * c.Widest());
+    local_im.resize(Rows() * c.Widest());
     lr = local_re.data();
     li = local_im.data();
   }
@@ -113,7 +126,7 @@ bool TransformModulus::TeamFits() const {
 double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
                                       const double* b, const double* b_hi, const double* pre_re,
                                       const double* pre_im, double scale, double* lo, double* hi,
-                                      const std::function<void(size_t, size_t)>& finish) {
+                                      const std::function<void(size_t, size_t, size_t)>& finish) {
   const bool longer = n == length_;
   const double* w_re = (longer ? wl_re_ : ws_re_).data();
   const double* w_im = (longer ? wl_im_ : ws_im_).data();
@@ -124,7 +137,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
   const Cut c = CutFor(n, size_t(team_->Size()));
-  const size_t bands = c.seg / c.band;
+  const size_t bands = c.bands;
   double* const xr[2] = {re_.data(), re2_.data()};
   double* const xi[2] = {im_.data(), im2_.data()};
   const double* const in[2] = {a, b};
@@ -136,20 +149,20 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const size_t rows = c.parts * c.segs;
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
-    const size_t c0 = item * c.band;
+    const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
     bd.Local(lr, li);
     for (int k = 0; k < inputs; ++k) {
       for (size_t row = 0; row < rows; ++row) {
         const size_t at = row * c.seg + c0;
-        k_.pack(lr + row * c.band, li + row * c.band, in[k] + at,
-                in_hi[k] ? in_hi[k] + at : nullptr, w_re + at, w_im + at, c.band);
+        k_.pack(lr + bd.At(row, w), li + bd.At(row, w), in[k] + at,
+                in_hi[k] ? in_hi[k] + at : nullptr, w_re + at, w_im + at, w);
       }
-      bd.Radix(lr, li, c0, true);
-      bd.Columns(lr, li, c0, true);
+      bd.Radix(lr, li, c0, w, true);
+      bd.Columns(lr, li, c0, w, true);
       for (size_t row = 0; row < rows; ++row) {
-        std::copy_n(lr + row * c.band, c.band, xr[k] + row * c.seg + c0);
-        std::copy_n(li + row * c.band, c.band, xi[k] + row * c.seg + c0);
+        std::copy_n(lr + bd.At(row, w), w, xr[k] + row * c.seg + c0);
+        std::copy_n(li + bd.At(row, w), w, xi[k] + row * c.seg + c0);
       }
     }
   });
@@ -175,21 +188,21 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   // A band again: the inverse passes from seg up, the inverse radix-3/5 pass, the inverse
   // weights and rounding, and the caller's finish of each run of the band.
   team_->Run(bands, [&](size_t item) {
-    const size_t c0 = item * c.band;
+    const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
     bd.Local(lr, li);
     for (size_t row = 0; row < rows; ++row) {
-      std::copy_n(re_.data() + row * c.seg + c0, c.band, lr + row * c.band);
-      std::copy_n(im_.data() + row * c.seg + c0, c.band, li + row * c.band);
+      std::copy_n(re_.data() + row * c.seg + c0, w, lr + bd.At(row, w));
+      std::copy_n(im_.data() + row * c.seg + c0, w, li + bd.At(row, w));
     }
-    bd.Columns(lr, li, c0, false);
-    bd.Radix(lr, li, c0, false);
+    bd.Columns(lr, li, c0, w, false);
+    bd.Radix(lr, li, c0, w, false);
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
       const size_t at = row * c.seg + c0;
-      worst = std::max(worst, k_.unpack(lr + row * c.band, li + row * c.band, lo + at, hi + at,
-                                        wi_re + at, wi_im + at, c.band));
-      finish(at, c.band);
+      worst = std::max(worst, k_.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo + at,
+                                        hi + at, wi_re + at, wi_im + at, w));
+      finish(row * bands + item, at, w);
     }
     team_worst_[item * kApart] = worst;
   });
@@ -198,20 +211,21 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   return most;
 }
 
-int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry, size_t runs,
-                                         size_t count, int64_t first, std::atomic<bool>* differ,
-                                         const double* other) {
+int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
+                                         const std::vector<size_t>& starts, int64_t first,
+                                         std::atomic<bool>* differ, const double* other) {
+  const size_t runs = starts.size() - 1;
   const size_t groups = std::min(runs, kItemsPerMember * size_t(team_->Size()));
   const size_t per = (runs + groups - 1) / groups;
   if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
   team_->Run(groups, [&](size_t g) {
-    const size_t i0 = g * per, i1 = std::min(runs, i0 + per), end = i1 * count;
+    const size_t i0 = g * per, i1 = std::min(runs, i0 + per), end = starts[i1];
     int64_t spill = 0;
     for (size_t i = i0; i < i1; ++i)
-      spill += Propagate(digits, i * count, end, i == 0 ? first : carry[(i - 1) * kApart]);
+      spill += Propagate(digits, starts[i], end, i == 0 ? first : carry[(i - 1) * kApart]);
     team_spill_[g * kApart] = spill;
     if (differ && !spill)
-      for (size_t j = i0 * count; j < end; ++j)
+      for (size_t j = starts[i0]; j < end; ++j)
         if (digits[j] != other[j]) {
           differ->store(true, std::memory_order_relaxed);
           break;
@@ -221,43 +235,43 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry, s
   int64_t top = 0;
   for (size_t g = 0; g * per < runs; ++g)
     if (team_spill_[g * kApart] != 0) {
-      top += Propagate(digits, std::min(runs, (g + 1) * per) * count, runs * count,
+      top += Propagate(digits, starts[std::min(runs, (g + 1) * per)], starts[runs],
                        team_spill_[g * kApart]);
       if (differ) differ->store(true, std::memory_order_relaxed);  // compared again by the caller
     }
   return top;
 }
 
-double TransformModulus::CyclicTimesNTeam(size_t run) {
+double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
   const size_t n = length_ / 2, members = size_t(team_->Size());
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
   const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti};
-  const size_t bands = c.seg / c.band, rows = bd.Rows();
+  const size_t bands = c.bands, rows = bd.Rows();
   double* const re = re_.data();
   double* const im = im_.data();
   if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
   // A band: q's even digits into re, its odd ones into im, the radix-3/5 pass and the passes
   // that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
-    const size_t c0 = item * c.band;
+    const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
     bd.Local(lr, li);
     for (size_t row = 0; row < rows; ++row) {
       const double* from = q_.data() + 2 * (row * c.seg + c0);
-      double* to_re = lr + row * c.band;
-      double* to_im = li + row * c.band;
-      for (size_t i = 0; i < c.band; ++i) {
+      double* to_re = lr + bd.At(row, w);
+      double* to_im = li + bd.At(row, w);
+      for (size_t i = 0; i < w; ++i) {
         to_re[i] = from[2 * i];
         to_im[i] = from[2 * i + 1];
       }
     }
-    bd.Radix(lr, li, c0, true);
-    bd.Columns(lr, li, c0, true);
+    bd.Radix(lr, li, c0, w, true);
+    bd.Columns(lr, li, c0, w, true);
     for (size_t row = 0; row < rows; ++row) {
-      std::copy_n(lr + row * c.band, c.band, re + row * c.seg + c0);
-      std::copy_n(li + row * c.band, c.band, im + row * c.seg + c0);
+      std::copy_n(lr + bd.At(row, w), w, re + row * c.seg + c0);
+      std::copy_n(li + bd.At(row, w), w, im + row * c.seg + c0);
     }
   });
   // Frequency k pairs with n - k: in the order the segments' transforms leave, a segment's
@@ -296,22 +310,22 @@ double TransformModulus::CyclicTimesNTeam(size_t run) {
   });
   // A band again: the inverse passes, then s = lo + hi + the rounded product into hi_.
   team_->Run(bands, [&](size_t item) {
-    const size_t c0 = item * c.band;
+    const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
     bd.Local(lr, li);
     for (size_t row = 0; row < rows; ++row) {
-      std::copy_n(re + row * c.seg + c0, c.band, lr + row * c.band);
-      std::copy_n(im + row * c.seg + c0, c.band, li + row * c.band);
+      std::copy_n(re + row * c.seg + c0, w, lr + bd.At(row, w));
+      std::copy_n(im + row * c.seg + c0, w, li + bd.At(row, w));
     }
-    bd.Columns(lr, li, c0, false);
-    bd.Radix(lr, li, c0, false);
+    bd.Columns(lr, li, c0, w, false);
+    bd.Radix(lr, li, c0, w, false);
     const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
       const size_t j0 = 2 * (row * c.seg + c0);
-      const double* pr = lr + row * c.band;
-      const double* pi = li + row * c.band;
-      for (size_t i = 0; i < c.band; ++i) {
+      const double* pr = lr + bd.At(row, w);
+      const double* pi = li + bd.At(row, w);
+      for (size_t i = 0; i < w; ++i) {
         const double ra = (pr[i] + magic) - magic, ri = (pi[i] + magic) - magic;
         worst = std::max(worst, std::max(std::abs(pr[i] - ra), std::abs(pi[i] - ri)));
         hi_[j0 + 2 * i] += lo_[j0 + 2 * i] + ra;
@@ -324,8 +338,8 @@ double TransformModulus::CyclicTimesNTeam(size_t run) {
   // lo_ by runs, each carried with its carry-out kept for the settling step.
   const size_t L = length_;
   const double magic = 6755399441055744.0, half = double(int64_t(1) << (bits_ - 1));
-  team_->Run(L / run, [&](size_t item) {
-    const size_t at = item * run;
+  team_->Run(starts.size() - 1, [&](size_t item) {
+    const size_t at = starts[item], run = starts[item + 1] - at;
     for (size_t k = at; k < at + run; ++k) {
       const double s = hi_[k], s_next = hi_[k + 1 == L ? 0 : k + 1];
       const double down = ((0.5 * s - 0.25) + magic) - magic;
@@ -344,7 +358,7 @@ bool TransformModulus::ResidueAgreesTeam(const TransformResidue& a, const Transf
   // x, y, t and q (q_ still holds q), each cut into parts that members take.
   const double* arrays[4] = {a.data(), lo_.data(), q_.data(), b ? b->data() : nullptr};
   const size_t count = b ? 4 : 3, L = length_;
-  const size_t parts = std::max<size_t>(1, std::min(L / 256, size_t(team_->Size()) / 2));
+  const size_t parts = std::max<size_t>(1, std::min(L / 256, size_t(team_->Size())));
   const size_t per = (L + parts - 1) / parts;
   if (team_residues_.size() < 4 * parts * kApart) team_residues_.resize(4 * parts * kApart);
   team_->Run(count * parts, [&](size_t item) {
@@ -361,67 +375,77 @@ bool TransformModulus::ResidueAgreesTeam(const TransformResidue& a, const Transf
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
                                    const TransformResidue* b, double scale) {
   const size_t L = length_, h = L / 2, members = size_t(team_->Size());
-  const size_t run_long = CutFor(L, members).band, run_short = CutFor(h, members).band;
-  if (team_carry_.size() < L / std::min(run_long, run_short) * kApart) {
-    team_carry_.resize(L / std::min(run_long, run_short) * kApart);
+  const Cut long_cut = CutFor(L, members), short_cut = CutFor(h, members);
+  const size_t long_runs = long_cut.Runs(), short_runs = short_cut.Runs();
+  const size_t most_runs = std::max({long_runs, 2 * short_runs, members});
+  if (team_carry_.size() < most_runs * kApart) {
+    team_carry_.resize(most_runs * kApart);
     team_carry2_.resize(team_carry_.size());
   }
   int64_t* const carry = team_carry_.data();
   int64_t* const carry2 = team_carry2_.data();
-  // Carries the run of n digits at `at` and keeps what leaves it for the settling step.
-  auto carry_run = [&](int64_t* into, double* digits, size_t at, size_t n) {
-    into[at / n * kApart] = CarryRange(digits + at, n, &scratch_[at]);
+  // Where each run of digits starts, and L after the last.
+  std::vector<size_t>& starts = team_starts_;
+  auto set_starts = [&](size_t runs, auto start) {
+    starts.resize(runs + 1);
+    for (size_t r = 0; r < runs; ++r) starts[r] = start(r);
+    starts[runs] = L;
   };
-  auto last = [&](const int64_t* from, size_t runs) { return from[(runs - 1) * kApart]; };
+  auto long_starts = [&] { set_starts(long_runs, [&](size_t r) { return long_cut.RunStart(r); }); };
+  // Carries the run of n digits at `at` and keeps what leaves it for the settling step.
+  auto carry_run = [&](int64_t* into, size_t run, double* digits, size_t at, size_t n) {
+    into[run * kApart] = CarryRange(digits + at, n, &scratch_[at]);
+  };
+  auto last = [&](const int64_t* from) { return from[(starts.size() - 2) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
-  auto fold = [&](size_t at, size_t n) {
+  auto fold = [&](size_t run, size_t at, size_t n) {
     if (fault_ && at == 0) lo_[0] += 1;
     for (size_t j = at; j < at + n; ++j) r_[j] = lo_[j] - hi_[j];
-    carry_run(carry, r_.data(), at, n);
+    carry_run(carry, run, r_.data(), at, n);
   };
   double worst = ConvolveTeam(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
                               nullptr, scale, lo_.data(), hi_.data(), fold);
-  size_t runs = L / run_long;
-  Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, runs, run_long, -last(carry, runs)));
-  // q = -y / N mod R by the short transform.
-  auto halves = [&](size_t at, size_t n) {
-    carry_run(carry, q_.data(), at, n);
-    carry_run(carry, q_.data(), h + at, n);
+  long_starts();
+  Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
+  // q = -y / N mod R by the short transform: the runs of its low half, then of its high half.
+  auto halves = [&](size_t run, size_t at, size_t n) {
+    carry_run(carry, run, q_.data(), at, n);
+    carry_run(carry, short_runs + run, q_.data(), h + at, n);
   };
   worst = std::max(worst, ConvolveTeam(h, r_.data(), r_.data() + h, nullptr, nullptr,
                                        ni_re_.data(), ni_im_.data(), 1.0, q_.data(),
                                        q_.data() + h, halves));
-  runs = L / run_short;
-  Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, runs, run_short, -last(carry, runs)));
+  set_starts(2 * short_runs, [&](size_t r) {
+    return (r < short_runs ? 0 : h) + short_cut.RunStart(r % short_runs);
+  });
+  Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, starts, -last(carry)));
   if (cyclic_) {
-    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
-    // Runs of a size that gives each member a few: a short run costs as much to take as to do.
-    size_t run = run_short;
-    while (L % (2 * run) == 0 && L / (2 * run) >= kItemsPerMember * members) run *= 2;
-    worst = std::max(worst, CyclicTimesNTeam(run));
-    runs = L / run;
-    Wrap(lo_.data(), SettleRunsTeam(lo_.data(), carry, runs, run, last(carry, runs)), 1);
+    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN),
+    // its halving and carry by one run for each member.
+    set_starts(members, [&](size_t r) { return r * L / members / 8 * 8; });
+    worst = std::max(worst, CyclicTimesNTeam(starts));
+    Wrap(lo_.data(), SettleRunsTeam(lo_.data(), carry, starts, last(carry)), 1);
     Conclude(out, a, b, scale, ResidueAgreesTeam(a, b, scale), worst);
     return;
   }
   uint64_t rq = 0;  // before q N's high half takes q's place
   const bool q_exact = Residue(q_.data(), rq);
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
-  auto sum = [&](size_t at, size_t n) {
+  auto sum = [&](size_t run, size_t at, size_t n) {
     for (size_t j = at; j < at + n; ++j) {
       lo_[j] += r_[j];
       hi_[j] += q_[j];
     }
-    carry_run(carry, lo_.data(), at, n);
-    carry_run(carry2, hi_.data(), at, n);
+    carry_run(carry, run, lo_.data(), at, n);
+    carry_run(carry2, run, hi_.data(), at, n);
   };
   worst = std::max(worst, ConvolveTeam(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
                                        n_im_.data(), 1.0, r_.data(), q_.data(), sum));
-  runs = L / run_long;
-  const int64_t lo_top = SettleRunsTeam(lo_.data(), carry, runs, run_long, 0);
+  long_starts();
+  const int64_t lo_top = SettleRunsTeam(lo_.data(), carry, starts, 0);
   std::atomic<bool> differ{false};
-  int64_t top = last(carry2, runs) + SettleRunsTeam(hi_.data(), carry2, runs, run_long,
-                                                    last(carry, runs), &differ, lo_.data());
+  int64_t top = last(carry2) + SettleRunsTeam(hi_.data(), carry2, starts, last(carry), &differ,
+                                              lo_.data());
   // The high half must repeat the low half (see Product).
   bool repeated;
   if (lo_top != 0 || differ.load(std::memory_order_relaxed)) {
