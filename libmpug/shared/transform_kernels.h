@@ -94,7 +94,27 @@ struct TransformKernels {
   // 2^m in size). h is scratch of n.
   double (*loose_carry)(double* d, const double* a, const double* s, double* h, size_t n, int b,
                         double* top);
+  // pack_forward5 and inverse5_unpack for the transform's own weights, exp(pi i j / 10 m) for
+  // pack and their conjugates divided by 5 m for unpack, of which w_re, w_im hold only the first
+  // fifth (j < m): part s takes them times exp(pi i s / 10), or its conjugate, made on the way,
+  // so that the sweep reads two streams of weights instead of ten.
+  void (*pack_forward5_fifth)(double* re, double* im, const double* lo, const double* hi,
+                              const double* w_re, const double* w_im, size_t m, const double* w);
+  double (*inverse5_unpack_fifth)(double* re, double* im, double* lo, double* hi,
+                                  const double* w_re, const double* w_im, size_t m,
+                                  const double* w);
 };
+
+// exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next
+// (pack_forward5_fifth, inverse5_unpack_fifth).
+inline constexpr double kTenthRe[5] = {1, 0.95105651629515357211643933337938214,
+                                       0.80901699437494742410229341718281906,
+                                       0.58778525229247312916870595463907277,
+                                       0.30901699437494742410229341718281906};
+inline constexpr double kTenthIm[5] = {0, 0.30901699437494742410229341718281906,
+                                       0.58778525229247312916870595463907277,
+                                       0.80901699437494742410229341718281906,
+                                       0.95105651629515357211643933337938214};
 
 const TransformKernels& PortableKernels();
 // The avx2 build of the loops with the hand-written power-of-two transforms in place of

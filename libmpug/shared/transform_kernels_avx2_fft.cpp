@@ -593,10 +593,10 @@ void Inverse5Direct(double* re, double* im, size_t m, const double* w) {
 // too. (For radix 3 the same copies were measured 2-7 % slower than the separate sweeps.)
 constexpr size_t kChunk = 32;
 
-// pack's z = (lo + i hi) w and unpack's rounding of z w for four values.
-inline void PackFour(const double* lo, const double* hi, const double* w_re, const double* w_im,
-                     size_t at, V& zr, V& zi) {
-  const V l = Load(lo + at), wr = Load(w_re + at), wi = Load(w_im + at);
+// pack's z = (lo + i hi) w and unpack's rounding of z w for four values, with the weights w given
+// or loaded from their tables.
+inline void PackFour(const double* lo, const double* hi, size_t at, V wr, V wi, V& zr, V& zi) {
+  const V l = Load(lo + at);
   zr = _mm256_mul_pd(l, wr);
   zi = _mm256_mul_pd(l, wi);
   if (hi) {
@@ -606,10 +606,13 @@ inline void PackFour(const double* lo, const double* hi, const double* w_re, con
   }
 }
 
-inline void UnpackFour(V zr, V zi, double* lo, double* hi, const double* w_re, const double* w_im,
-                       size_t at, V& worst) {
+inline void PackFour(const double* lo, const double* hi, const double* w_re, const double* w_im,
+                     size_t at, V& zr, V& zi) {
+  PackFour(lo, hi, at, Load(w_re + at), Load(w_im + at), zr, zi);
+}
+
+inline void UnpackFour(V zr, V zi, double* lo, double* hi, size_t at, V wr, V wi, V& worst) {
   const V sign = _mm256_set1_pd(-0.0);
-  const V wr = Load(w_re + at), wi = Load(w_im + at);
   const V a = _mm256_fmsub_pd(zr, wr, _mm256_mul_pd(zi, wi));
   const V b = _mm256_fmadd_pd(zr, wi, _mm256_mul_pd(zi, wr));
   const V ra = _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -618,6 +621,26 @@ inline void UnpackFour(V zr, V zi, double* lo, double* hi, const double* w_re, c
   worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_sub_pd(b, rb)));
   Store(lo + at, ra);
   Store(hi + at, rb);
+}
+
+inline void UnpackFour(V zr, V zi, double* lo, double* hi, const double* w_re, const double* w_im,
+                       size_t at, V& worst) {
+  UnpackFour(zr, zi, lo, hi, at, Load(w_re + at), Load(w_im + at), worst);
+}
+
+// The weights of part s of a length 5m from the first fifth's: w_(s m + j) = w_j exp(pi i s / 10)
+// for pack's exp(pi i j / 10 m), and the conjugate for unpack's (see pack_forward5_fifth).
+template <bool kConjugate>
+inline void FifthWeights(const double* w_re, const double* w_im, size_t s, size_t j, V& wr,
+                         V& wi) {
+  wr = Load(w_re + j);
+  wi = Load(w_im + j);
+  if (s == 0) return;
+  const V cr = _mm256_set1_pd(kTenthRe[s]), ci = _mm256_set1_pd(kTenthIm[s]);
+  if (kConjugate)
+    MulConj(wr, wi, cr, ci);
+  else
+    Mul(wr, wi, cr, ci);
 }
 
 inline double Largest(V v) {
@@ -644,6 +667,29 @@ struct OutUnpack {
   V* worst;
   void operator()(size_t s, size_t j, V r, V i) const {
     UnpackFour(r, i, lo, hi, w_re, w_im, s * m + j, *worst);
+  }
+};
+
+// The same with the weights of a length 5m made from their first fifth.
+struct InPackFifth {
+  const double *lo, *hi, *w_re, *w_im;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const {
+    V wr, wi;
+    FifthWeights<false>(w_re, w_im, s, j, wr, wi);
+    PackFour(lo, hi, s * m + j, wr, wi, r, i);
+  }
+};
+
+struct OutUnpackFifth {
+  double *lo, *hi;
+  const double *w_re, *w_im;
+  size_t m;
+  V* worst;
+  void operator()(size_t s, size_t j, V r, V i) const {
+    V wr, wi;
+    FifthWeights<true>(w_re, w_im, s, j, wr, wi);
+    UnpackFour(r, i, lo, hi, s * m + j, wr, wi, *worst);
   }
 };
 
@@ -693,22 +739,22 @@ struct Columns {
         Store(im + s * m + j + k, Load(i + s * kChunk + k));
       }
   }
-  void PackIn(const double* lo, const double* hi, const double* w_re, const double* w_im,
-              size_t m, size_t j) {
+  // From a pass's source (InPack, InPackFifth) and to its destination (OutUnpack, ...).
+  template <class In>
+  void From(In in, size_t j) {
     for (size_t s = 0; s < R; ++s)
       for (size_t k = 0; k < kChunk; k += 4) {
         V zr, zi;
-        PackFour(lo, hi, w_re, w_im, s * m + j + k, zr, zi);
+        in(s, j + k, zr, zi);
         Store(r + s * kChunk + k, zr);
         Store(i + s * kChunk + k, zi);
       }
   }
-  void UnpackOut(double* lo, double* hi, const double* w_re, const double* w_im, size_t m,
-                 size_t j, V& worst) const {
+  template <class Out>
+  void To(Out out, size_t j) const {
     for (size_t s = 0; s < R; ++s)
       for (size_t k = 0; k < kChunk; k += 4)
-        UnpackFour(Load(r + s * kChunk + k), Load(i + s * kChunk + k), lo, hi, w_re, w_im,
-                   s * m + j + k, worst);
+        out(s, j + k, Load(r + s * kChunk + k), Load(i + s * kChunk + k));
   }
 };
 
@@ -725,33 +771,29 @@ void ChunkedPass(double* re, double* im, size_t m, const double* w) {
   }
 }
 
-// pack (z_j = (lo_j + i hi_j) w_j), then the forward pass: one sweep instead of two.
-template <size_t R, Pass P>
-void PackedPass(double* re, double* im, const double* lo, const double* hi, const double* w_re,
-                const double* w_im, size_t m, const double* w) {
+// pack (z_j = (lo_j + i hi_j) w_j, from `in`), then the forward pass: one sweep instead of two.
+template <size_t R, Pass P, class In>
+void PackedPass(double* re, double* im, In in, size_t m, const double* w) {
   Columns<R> c;
   for (size_t j = 0; j < m; j += kChunk) {
-    c.PackIn(lo, hi, w_re, w_im, m, j);
+    c.From(in, j);
     c.Twiddles(w, m, j);
     P(c.r, c.i, kChunk, c.w);
     c.Out(re, im, m, j);
   }
 }
 
-// The inverse pass, then unpack's weights and rounding into lo, hi (re, im keep their values).
-// Returns the largest distance to an integer, as unpack.
-template <size_t R, Pass P>
-double UnpackedPass(double* re, double* im, double* lo, double* hi, const double* w_re,
-                    const double* w_im, size_t m, const double* w) {
+// The inverse pass, then unpack's weights and rounding into lo, hi (`out`, an OutUnpack or
+// OutUnpackFifth whose worst it raises; re, im keep their values).
+template <size_t R, Pass P, class Out>
+void UnpackedPass(double* re, double* im, Out out, size_t m, const double* w) {
   Columns<R> c;
-  V worst = _mm256_setzero_pd();
   for (size_t j = 0; j < m; j += kChunk) {
     c.In(re, im, m, j);
     c.Twiddles(w, m, j);
     P(c.r, c.i, kChunk, c.w);
-    c.UnpackOut(lo, hi, w_re, w_im, m, j, worst);
+    c.To(out, j);
   }
-  return Largest(worst);
 }
 
 void Forward5(double* re, double* im, size_t m, const double* w) {
@@ -766,14 +808,27 @@ void Inverse5(double* re, double* im, size_t m, const double* w) {
   ChunkedPass<5, Inverse5Direct>(re, im, m, w);
 }
 
+// pack_forward5 and inverse5_unpack on their sources and destinations (m a multiple of 4):
+// directly below a stride of 4 KB, through column copies from there up.
+template <class In>
+void PackThenForward5(double* re, double* im, In in, size_t m, const double* w) {
+  if (m < 512) return Forward5Body(m, w, in, OutArray{re, im, m});
+  PackedPass<5, Forward5Direct>(re, im, in, m, w);
+}
+
+template <class Out>
+void Inverse5ThenUnpack(double* re, double* im, Out out, size_t m, const double* w) {
+  if (m < 512) return Inverse5Body(m, w, InArray{re, im, m}, out);
+  UnpackedPass<5, Inverse5Direct>(re, im, out, m, w);
+}
+
 void PackForward5(double* re, double* im, const double* lo, const double* hi, const double* w_re,
                   const double* w_im, size_t m, const double* w) {
   if (m % 4) {
     Pack(re, im, lo, hi, w_re, w_im, 5 * m);
     return Forward5(re, im, m, w);
   }
-  if (m < 512) return Forward5Body(m, w, InPack{lo, hi, w_re, w_im, m}, OutArray{re, im, m});
-  PackedPass<5, Forward5Direct>(re, im, lo, hi, w_re, w_im, m, w);
+  PackThenForward5(re, im, InPack{lo, hi, w_re, w_im, m}, m, w);
 }
 
 double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const double* w_re,
@@ -782,9 +837,23 @@ double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const doub
     Inverse5(re, im, m, w);
     return Unpack(re, im, lo, hi, w_re, w_im, 5 * m);
   }
-  if (m >= 512) return UnpackedPass<5, Inverse5Direct>(re, im, lo, hi, w_re, w_im, m, w);
   V worst = _mm256_setzero_pd();
-  Inverse5Body(m, w, InArray{re, im, m}, OutUnpack{lo, hi, w_re, w_im, m, &worst});
+  Inverse5ThenUnpack(re, im, OutUnpack{lo, hi, w_re, w_im, m, &worst}, m, w);
+  return Largest(worst);
+}
+
+// The same with only the first fifth of the weights (see pack_forward5_fifth).
+void PackForward5Fifth(double* re, double* im, const double* lo, const double* hi,
+                       const double* w_re, const double* w_im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().pack_forward5_fifth(re, im, lo, hi, w_re, w_im, m, w);
+  PackThenForward5(re, im, InPackFifth{lo, hi, w_re, w_im, m}, m, w);
+}
+
+double Inverse5UnpackFifth(double* re, double* im, double* lo, double* hi, const double* w_re,
+                           const double* w_im, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().inverse5_unpack_fifth(re, im, lo, hi, w_re, w_im, m, w);
+  V worst = _mm256_setzero_pd();
+  Inverse5ThenUnpack(re, im, OutUnpackFifth{lo, hi, w_re, w_im, m, &worst}, m, w);
   return Largest(worst);
 }
 
@@ -1037,6 +1106,8 @@ const TransformKernels& Avx2Kernels() {
     k.pack_forward3 = PackForward3;
     k.inverse3_unpack = Inverse3Unpack;
     k.loose_carry = LooseCarry;
+    k.pack_forward5_fifth = PackForward5Fifth;
+    k.inverse5_unpack_fifth = Inverse5UnpackFifth;
     return k;
   }();
   return kernels;

@@ -391,10 +391,17 @@ double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
   const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
   const double* w5 = parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
   const double* w3 = parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
-  // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it.
+  // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
+  // for radix 5 from a fifth of 512 (about 12,000 digits) with the weights of the other fifths
+  // made from the first's on the way (their ten streams come from beyond the second-level cache
+  // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
+  const bool fifths =
+      parts == 5 && m >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
   const bool fused5 = parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
   const bool fused3 = parts == 3 && k_.pack_forward3 && k_.inverse3_unpack;
-  if (fused5) {
+  if (fifths) {
+    k_.pack_forward5_fifth(re, im, a, a_hi, w_re, w_im, m, w5);
+  } else if (fused5) {
     k_.pack_forward5(re, im, a, a_hi, w_re, w_im, m, w5);
   } else if (fused3) {
     k_.pack_forward3(re, im, a, a_hi, w_re, w_im, m, w3);
@@ -406,6 +413,7 @@ double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
   for (size_t t = 0; t < parts; ++t)
     k_.cycle(re + t * m, im + t * m, m, tr, ti, b_re ? b_re + t * m : nullptr,
              b_im ? b_im + t * m : nullptr, scale);
+  if (fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, wi_re, wi_im, m, w5);
   if (fused5) return k_.inverse5_unpack(re, im, lo, hi, wi_re, wi_im, m, w5);
   if (fused3) return k_.inverse3_unpack(re, im, lo, hi, wi_re, wi_im, m, w3);
   if (parts == 5) k_.inverse5(re, im, m, w5);

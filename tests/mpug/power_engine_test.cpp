@@ -312,7 +312,22 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   mpz_urandomb(e.v, rs, 200);
   mpz_setbit(e.v, 199);
   mpz_powm(want.v, two.v, e.v, m.v);
-  // Digits far too wide for the length: the transform's outputs come back wrong.
+  // Digits far too wide for the length: the transform's outputs come back wrong (at 100,000 bits
+  // too, length 5 1,024, whose radix-5 passes make the weights of their fifths).
+  const Mpz wide = RandomOdd(rs, 100000);
+  {
+    Mpz wanted;
+    mpz_powm(wanted.v, two.v, e.v, wide.v);
+    mpug::TransformModulus form(wide.v, mpug::BestKernels(), 24);
+    ASSERT_EQ(form.Length(), 5120u);
+    mpug::TransformResidue y;
+    form.Enter(y, two.v);
+    for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
+    form.Leave(got.v, y);
+    EXPECT_EQ(got.Str(), wanted.Str());
+    EXPECT_GT(form.Stats().worst_round_error, mpug::TransformModulus::kSafeRoundError);
+    EXPECT_GT(form.Stats().redos, 0u);
+  }
   {
     mpug::TransformModulus form(m.v, mpug::BestKernels(), 24);
     ASSERT_TRUE(form.Usable());
@@ -362,7 +377,8 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
     EXPECT_EQ(form.Stats().products, 29u) << where;
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
   };
-  for (size_t bits : {9000, 23000, 50001})
+  // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths.
+  for (size_t bits : {9000, 23000, 50001, 90000})
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
       for (bool cyclic : {true, false}) {
         const Mpz m = RandomOdd(rs, bits);

@@ -207,4 +207,66 @@ TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   }
 }
 
+// pack_forward5_fifth and inverse5_unpack_fifth of the portable and the avx2 build, given the
+// first fifth of the transform's weights, equal the portable pack, forward5 and inverse5, unpack
+// with the whole tables: the same values to rounding, the same integers, the same worst distance.
+TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) {
+  std::mt19937_64 rng(43);
+  std::uniform_int_distribution<int> d(-1000000, 1000000);
+  for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
+    ASSERT_NE(k->pack_forward5_fifth, nullptr) << k->name;
+    ASSERT_NE(k->inverse5_unpack_fifth, nullptr) << k->name;
+    for (size_t m : {2, 4, 64, 512, 2048}) {
+      const size_t n = 5 * m;
+      const Tables t(n);
+      const std::string where = std::string(k->name) + ", length " + std::to_string(n);
+      std::vector<double> w_re(n), w_im(n), wi_re(n), wi_im(n);
+      for (size_t j = 0; j < n; ++j) {
+        const double a = kPi * double(j) / double(2 * n);
+        w_re[j] = std::cos(a);
+        w_im[j] = std::sin(a);
+        wi_re[j] = w_re[j] / double(n);
+        wi_im[j] = -w_im[j] / double(n);
+      }
+      Signal digits(n, rng);
+      for (size_t j = 0; j < n; ++j) {
+        digits.re[j] = d(rng);
+        digits.im[j] = d(rng);
+      }
+      for (bool with_hi : {false, true}) {
+        Signal fifth(n, rng), whole(n, rng);
+        const double* hi = with_hi ? digits.im.data() : nullptr;
+        k->pack_forward5_fifth(fifth.re.data(), fifth.im.data(), digits.re.data(), hi,
+                               w_re.data(), w_im.data(), m, t.w.data());
+        portable_.pack(whole.re.data(), whole.im.data(), digits.re.data(), hi, w_re.data(),
+                       w_im.data(), n);
+        RadixForward(portable_, t, whole.re.data(), whole.im.data());
+        EXPECT_LT(Distance(fifth, whole), 1e-14) << "pack, " << where;
+      }
+      // Integers (one 0.375 off) times n w, through forward5 over 5: the inverse, then unpack's
+      // weights, gives them back.
+      Signal z(n, rng), got(n, rng), want(n, rng);
+      for (size_t j = 0; j < n; ++j) {
+        const double x = d(rng) + (j == n / 2 ? 0.375 : 1e-3 * double(j % 7));
+        const double y = d(rng) - 1e-3 * double(j % 5);
+        z.re[j] = (x * w_re[j] - y * w_im[j]) * double(n) / 5;
+        z.im[j] = (x * w_im[j] + y * w_re[j]) * double(n) / 5;
+      }
+      RadixForward(portable_, t, z.re.data(), z.im.data());
+      Signal copy = z;
+      const double fifth_worst =
+          k->inverse5_unpack_fifth(z.re.data(), z.im.data(), got.re.data(), got.im.data(),
+                                   wi_re.data(), wi_im.data(), m, t.w.data());
+      RadixInverse(portable_, t, copy.re.data(), copy.im.data());
+      const double whole_worst =
+          portable_.unpack(copy.re.data(), copy.im.data(), want.re.data(), want.im.data(),
+                           wi_re.data(), wi_im.data(), n);
+      EXPECT_EQ(got.re, want.re) << "unpack, " << where;
+      EXPECT_EQ(got.im, want.im) << "unpack, " << where;
+      EXPECT_NEAR(fifth_worst, whole_worst, 1e-6) << "unpack, " << where;
+      EXPECT_NEAR(fifth_worst, 0.375, 1e-6) << "unpack, " << where;
+    }
+  }
+}
+
 }  // namespace
