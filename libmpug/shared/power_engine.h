@@ -19,9 +19,11 @@ enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 inline constexpr size_t kTeamMinBits = 330000;
 
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
-// From here up the transform beats GMP's arithmetic (about 1,400 digits; the strong Lucas chain
-// gains from it there as well).
-inline constexpr size_t kTransformMinBits = 4650;
+// From here up the transform beats GMP's arithmetic (about 1,000 digits; 2^(m-1) mod m took
+// 0.73-0.93 of mpz_powm's time at 1,000 digits, 0.66-0.73 at 1,100, 0.93-1.07 at 900 and
+// 0.91-1.06 at 700 on one thread of the 15-core test machine; the strong Lucas chain on the
+// transform took 0.48-0.54 of GMP's chain's time at 1,000 digits).
+inline constexpr size_t kTransformMinBits = 3300;
 // Up to here (about 1.2 million digits) the transform's arrays stay below 50 MB; above, where
 // a test takes hours anyway, GMP's form keeps the memory small (a 78,000,000-digit number would
 // need several GB of transform).
