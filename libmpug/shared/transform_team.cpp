@@ -3,6 +3,7 @@
 // a machine busy elsewhere loses no processor to them.
 #include "transform_team.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -21,12 +22,16 @@ namespace {
 // when the caller is busy elsewhere.
 constexpr auto kSpin = std::chrono::microseconds(2000);
 
+// A step takes tens of microseconds; a member whose items have not begun after this long is
+// held back by the system (another program on its processor), and the caller takes them.
+constexpr auto kTakeOver = std::chrono::microseconds(100);
+
 inline void Pause() { __builtin_ia32_pause(); }
 
-// Spins until ready() or kSpin has passed; true when ready.
+// Spins until ready() or `spin` has passed; true when ready.
 template <typename Ready>
-bool SpinUntil(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
+bool SpinUntil(Ready ready, std::chrono::microseconds spin = kSpin) {
+  const auto until = std::chrono::steady_clock::now() + spin;
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       if (ready()) return true;
@@ -39,8 +44,8 @@ bool SpinUntil(Ready ready) {
 // The fields of the ticket.
 constexpr int kItemBits = 20;
 constexpr uint64_t kItemMask = (uint64_t(1) << kItemBits) - 1;
-inline uint64_t StepOf(uint64_t ticket) { return ticket >> (2 * kItemBits); }
-inline size_t ItemsOf(uint64_t ticket) { return size_t(ticket >> kItemBits & kItemMask); }
+inline uint64_t StepOf(uint64_t ticket) { return ticket >> kItemBits; }
+inline size_t ItemsOf(uint64_t ticket) { return size_t(ticket & kItemMask); }
 
 }  // namespace
 
@@ -84,14 +89,16 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
   work_ = &work;
   done_.store(0, std::memory_order_relaxed);
   // Publishes the step to the members.
-  ticket_.store(step << (2 * kItemBits) | uint64_t(items) << kItemBits);
+  ticket_.store(step << kItemBits | uint64_t(items));
   if (sleepers_.load() > 0) {
     wake_.fetch_add(1);
     wake_.notify_all();
   }
   Work(step, 0);
+  auto all_done = [&] { return done_.load(std::memory_order_acquire) == items; };
+  if (!SpinUntil(all_done, kTakeOver)) TakeOver(step, items);
   // The items that others took: work must outlive them even when one of them threw.
-  if (!SpinUntil([&] { return done_.load(std::memory_order_acquire) == items; })) {
+  if (!SpinUntil(all_done)) {
     caller_asleep_.store(true);
     for (uint32_t seen; (seen = done_.load()) != items;) done_.wait(seen);
     caller_asleep_.store(false, std::memory_order_relaxed);
@@ -104,20 +111,48 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
+bool TransformTeam::Claim(size_t item, uint64_t step) {
+  if (item >= kClaims) return true;  // never taken over: its member alone runs it
+  uint64_t was = claims_[item].load(std::memory_order_relaxed);
+  while (was < step)
+    if (claims_[item].compare_exchange_weak(was, step, std::memory_order_acq_rel)) return true;
+  return false;
+}
+
+void TransformTeam::RunItem(size_t item) {
+  try {
+    (*work_)(item);
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(failure_mutex_);
+    if (!failure_) failure_ = std::current_exception();
+  }
+}
+
+void TransformTeam::Finished(uint32_t ran, size_t items) {
+  if (ran && done_.fetch_add(ran) + ran == items && caller_asleep_.load()) done_.notify_all();
+}
+
 void TransformTeam::Work(uint64_t step, size_t member) {
   const uint64_t t = ticket_.load(std::memory_order_acquire);
   if (StepOf(t) != step) return;
   const size_t items = ItemsOf(t), members = size_t(members_);
   uint32_t ran = 0;
-  for (size_t item = member; item < items; item += members, ++ran) {
-    try {
-      (*work_)(item);
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failure_mutex_);
-      if (!failure_) failure_ = std::current_exception();
+  for (size_t item = member; item < items; item += members)
+    if (Claim(item, step)) {
+      RunItem(item);
+      ++ran;
     }
-  }
-  if (ran && done_.fetch_add(ran) + ran == items && caller_asleep_.load()) done_.notify_all();
+  Finished(ran, items);
+}
+
+void TransformTeam::TakeOver(uint64_t step, size_t items) {
+  uint32_t ran = 0;
+  for (size_t item = 0; item < std::min(items, kClaims); ++item)
+    if (Claim(item, step)) {
+      RunItem(item);
+      ++ran;
+    }
+  Finished(ran, items);
 }
 
 void TransformTeam::Help(size_t member) {

@@ -31,7 +31,8 @@ class TransformTeam {
   // Runs work(i) once for every i < items, spread over the members, and returns when all are
   // done. Member m (the caller is 0) takes the items m, m + Size(), ...: the same ones in every
   // step of the same count, so the parts of the arrays an item works on stay in its member's
-  // cache from one product to the next. What an item threw (memory running out) is thrown again then; the other
+  // cache from one product to the next. Items a member has not begun 100 us into the step (the
+  // system holds it back) the caller runs itself. What an item threw (memory running out) is thrown again then; the other
   // items still run.
   void Run(size_t items, const std::function<void(size_t item)>& work);
 
@@ -39,6 +40,14 @@ class TransformTeam {
   void Help(size_t member);
   // Runs this member's items of the step with this number.
   void Work(uint64_t step, size_t member);
+  // Runs the items of the step no member has begun.
+  void TakeOver(uint64_t step, size_t items);
+  // True when this member may run the item in this step: nobody has begun it (items from
+  // kClaims up are never taken over, so only their own member runs them).
+  bool Claim(size_t item, uint64_t step);
+  void RunItem(size_t item);
+  // Counts ran items of a step of `items` as done.
+  void Finished(uint32_t ran, size_t items);
 
   std::vector<std::thread> helpers_;
   // The caller's processor (-1: members are not bound), whether the caller was bound, and to
@@ -48,7 +57,11 @@ class TransformTeam {
   pthread_t caller_{};
   cpu_set_t caller_mask_{};
   int members_ = 1;
-  // The step's number (high 24 bits) and its count of items (20 bits) in one word.
+  // For each of the first kClaims items, the last step in which a member began it.
+  static constexpr size_t kClaims = 256;
+  std::atomic<uint64_t> claims_[kClaims] = {};
+  // The step's number (high 44 bits: it never wraps, since members tell steps apart by it)
+  // and its count of items (low 20 bits) in one word.
   std::atomic<uint64_t> ticket_{0};
   const std::function<void(size_t)>* work_ = nullptr;
   std::atomic<uint32_t> done_{0};  // 32 bits: a word the system's wait takes directly
