@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/runners.h"
+#include "shared/processor_set.h"
 
 namespace {
 
@@ -66,5 +67,25 @@ void BM_FermatLimitedVersusBarePowm(benchmark::State& state) {
 
 BENCHMARK(BM_FermatLimitedVersusBarePowm)->Arg(7001)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FermatLimitedVersusBarePowm)->Arg(20000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole Fermat test of one 100,000-digit number on every start-up processor, once (about
+// two minutes on ten): the wall time the 60-second limit is measured in.
+void BM_FermatWholeOnAllProcessors(benchmark::State& state) {
+  BigInt x;
+  MakeOperand(x, state.range(0));
+  double wall = 0;
+  for (auto _ : state) {
+    const double start = WallSeconds();
+    const int verdict = engine::RunFermatTest(x, 3'600'000);
+    const double spent = WallSeconds() - start;
+    wall += spent;
+    state.SetIterationTime(spent);
+    if (verdict != 1 && verdict != 3) state.SkipWithError("no verdict");
+  }
+  state.counters["processors"] = double(mpug::StartupProcessorCount());
+  state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_FermatWholeOnAllProcessors)->ArgName("digits")->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

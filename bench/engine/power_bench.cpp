@@ -225,7 +225,8 @@ void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
   state.counters["redos"] = double(shared.Stats().redos);
   mpz_clear(other);
 }
-BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(100000)->Arg(200000)
+BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(30000)
+    ->Arg(50000)->Arg(70000)->Arg(100000)->Arg(200000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The strong Lucas chain (over a d of the exponent's length, s = 1) in GMP's form and in the

@@ -13,10 +13,13 @@ namespace mpug {
 
 enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
-// From this size (about 100,000 digits) a team of threads squares faster than one thread
-// (bench/engine/power_bench, BM_TransformTeamVersusOneThread; below it the hand-overs cost more
-// than the shared work saves: 1.0-2.0 times one thread's time at 40,000-70,000 digits).
-inline constexpr size_t kTeamMinBits = 330000;
+// From this size (about 51,000 digits) a team of threads squares faster than one thread. Steady
+// squarings on 10 processors (bench/engine/power_bench, BM_TeamCyclicVersusLongReduction, two
+// runs) took 0.81-0.95 of one thread's time at 50,000 digits, 0.70-0.88 at 70,000 and
+// 0.62-0.64 at 100,000; at 30,000 digits 0.96-1.19 and at 20,000 1.5-1.6, where the hand-overs
+// cost more than the shared work saves. The alternating timing (power_engine.cpp) still falls
+// back to one thread where the machine's other work makes the team slower.
+inline constexpr size_t kTeamMinBits = 170000;
 
 // Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
 // From here up the transform beats GMP's arithmetic (about 1,000 digits; 2^(m-1) mod m took
