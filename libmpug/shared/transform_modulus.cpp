@@ -41,10 +41,6 @@ int MaxDigitBits(size_t length) {
   return bits;
 }
 
-// Up to this length a product's y mod R and q get two of the carry's three rounds: digits near
-// balanced serve a transform's input as well, and the third round costs a few per cent there.
-constexpr size_t kLooseCarryLength = 2048;
-
 // Balanced digit of v: v - d is a multiple of 2^b and d lies in [-2^(b-1), 2^(b-1)).
 inline int64_t Balanced(int64_t v, int b) {
   const int64_t half = int64_t(1) << (b - 1);
@@ -317,7 +313,10 @@ void TransformModulus::NormalizeWrapped(double* digits, int64_t wrap) const {
 
 void TransformModulus::LooseWrapped(double* d, const double* a, const double* s) const {
   const size_t L = length_;
-  if (k_.loose_carry && L <= kLooseCarryLength) {
+  // y mod R and q get two of the carry's three rounds: digits near balanced serve a transform's
+  // input as well, and the third round costs a few per cent (0.96-0.98 of a squaring's time at
+  // 20,000 and 100,000 digits, about the same at 50,000).
+  if (k_.loose_carry) {
     double top = 0;
     const double widest = k_.loose_carry(d, a, s, scratch_.data(), L, bits_, &top);
     // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
