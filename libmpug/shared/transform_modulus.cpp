@@ -375,49 +375,90 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   k_.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
-double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
-                               const double* b_re, const double* b_im, double scale, double* lo,
-                               double* hi) {
+// The first and the last sweep of a transform of length n with pack's and unpack's in them (the
+// radix-5 or radix-3 pass, where the kernels have the fused forms): Cycle's, and the products'
+// other transforms.
+struct TransformModulus::Sweeps {
+  const double *w_re, *w_im, *wi_re, *wi_im, *w5, *w3;
+  size_t parts, m;
+  bool fifths, fused5, fused3;
+};
+
+TransformModulus::Sweeps TransformModulus::SweepsFor(size_t n) const {
   const bool longer = n == length_;
-  const double* w_re = (longer ? wl_re_ : ws_re_).data();
-  const double* w_im = (longer ? wl_im_ : ws_im_).data();
-  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
-  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
-  double* re = re_.data();
-  double* im = im_.data();
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
-  const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
-  const double* w5 = parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
-  const double* w3 = parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  Sweeps s;
+  s.w_re = (longer ? wl_re_ : ws_re_).data();
+  s.w_im = (longer ? wl_im_ : ws_im_).data();
+  s.wi_re = (longer ? wli_re_ : wsi_re_).data();
+  s.wi_im = (longer ? wli_im_ : wsi_im_).data();
+  s.parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1;
+  s.m = n / s.parts;
+  s.w5 = s.parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
+  s.w3 = s.parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
   // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
   // for radix 5 from a fifth of 512 (about 12,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
   // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
-  const bool fifths =
-      parts == 5 && m >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
-  const bool fused5 = parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
-  const bool fused3 = parts == 3 && k_.pack_forward3 && k_.inverse3_unpack;
-  if (fifths) {
-    k_.pack_forward5_fifth(re, im, a, a_hi, w_re, w_im, m, w5);
-  } else if (fused5) {
-    k_.pack_forward5(re, im, a, a_hi, w_re, w_im, m, w5);
-  } else if (fused3) {
-    k_.pack_forward3(re, im, a, a_hi, w_re, w_im, m, w3);
+  s.fifths = s.parts == 5 && s.m >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
+  s.fused5 = s.parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
+  s.fused3 = s.parts == 3 && k_.pack_forward3 && k_.inverse3_unpack;
+  return s;
+}
+
+void TransformModulus::PackFirstPass(double* re, double* im, const double* a, const double* a_hi,
+                                     const Sweeps& s) const {
+  const size_t m = s.m;
+  if (s.fifths) {
+    k_.pack_forward5_fifth(re, im, a, a_hi, s.w_re, s.w_im, m, s.w5);
+  } else if (s.fused5) {
+    k_.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, m, s.w5);
+  } else if (s.fused3) {
+    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, m, s.w3);
   } else {
-    k_.pack(re, im, a, a_hi, w_re, w_im, n);
-    if (parts == 5) k_.forward5(re, im, m, w5);
-    if (parts == 3) k_.forward3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
+    k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * m);
+    if (s.parts == 5) k_.forward5(re, im, m, s.w5);
+    if (s.parts == 3) k_.forward3(re, im, m, m, s.w3, s.w3 + m, s.w3 + 2 * m, s.w3 + 3 * m);
   }
-  for (size_t t = 0; t < parts; ++t)
-    k_.cycle(re + t * m, im + t * m, m, tr, ti, b_re ? b_re + t * m : nullptr,
-             b_im ? b_im + t * m : nullptr, scale);
-  if (fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, wi_re, wi_im, m, w5);
-  if (fused5) return k_.inverse5_unpack(re, im, lo, hi, wi_re, wi_im, m, w5);
-  if (fused3) return k_.inverse3_unpack(re, im, lo, hi, wi_re, wi_im, m, w3);
-  if (parts == 5) k_.inverse5(re, im, m, w5);
-  if (parts == 3) k_.inverse3(re, im, m, m, w3, w3 + m, w3 + 2 * m, w3 + 3 * m);
-  return k_.unpack(re, im, lo, hi, wi_re, wi_im, n);
+}
+
+double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, double* hi,
+                                        const Sweeps& s) const {
+  const size_t m = s.m;
+  if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
+  if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
+  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w3);
+  if (s.parts == 5) k_.inverse5(re, im, m, s.w5);
+  if (s.parts == 3) k_.inverse3(re, im, m, m, s.w3, s.w3 + m, s.w3 + 2 * m, s.w3 + 3 * m);
+  return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * m);
+}
+
+void TransformModulus::PackForward(double* re, double* im, const double* a, const double* a_hi,
+                                   size_t n) const {
+  const Sweeps s = SweepsFor(n);
+  PackFirstPass(re, im, a, a_hi, s);
+  for (size_t t = 0; t < s.parts; ++t)
+    k_.forward(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data());
+}
+
+double TransformModulus::InverseUnpack(double* re, double* im, double* lo, double* hi,
+                                       size_t n) const {
+  const Sweeps s = SweepsFor(n);
+  for (size_t t = 0; t < s.parts; ++t)
+    k_.inverse(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data());
+  return LastPassUnpack(re, im, lo, hi, s);
+}
+
+double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
+                               const double* b_re, const double* b_im, double scale, double* lo,
+                               double* hi) {
+  const Sweeps s = SweepsFor(n);
+  double* re = re_.data();
+  double* im = im_.data();
+  PackFirstPass(re, im, a, a_hi, s);
+  for (size_t t = 0; t < s.parts; ++t)
+    k_.cycle(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data(),
+             b_re ? b_re + t * s.m : nullptr, b_im ? b_im + t * s.m : nullptr, scale);
+  return LastPassUnpack(re, im, lo, hi, s);
 }
 
 void TransformModulus::Enter(TransformResidue& x, mpz_srcptr v) const {
@@ -455,8 +496,7 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
   const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
   if (k_.cycle) {
     if (b) {
-      k_.pack(re2_.data(), im2_.data(), b, b_hi, w_re, w_im, n);
-      Forward(re2_.data(), im2_.data(), n);
+      PackForward(re2_.data(), im2_.data(), b, b_hi, n);
       pre_re = re2_.data();
       pre_im = im2_.data();
     }
@@ -499,19 +539,13 @@ void TransformModulus::SquareAndMultiply(TransformResidue& square, TransformResi
   const size_t L = length_;
   sm_re_.resize(L);
   sm_im_.resize(L);
-  k_.pack(re_.data(), im_.data(), a.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  Forward(re_.data(), im_.data(), L);
-  k_.pack(sm_re_.data(), sm_im_.data(), b.data(), nullptr, wl_re_.data(), wl_im_.data(), L);
-  Forward(sm_re_.data(), sm_im_.data(), L);
+  PackForward(re_.data(), im_.data(), a.data(), nullptr, L);
+  PackForward(sm_re_.data(), sm_im_.data(), b.data(), nullptr, L);
   k_.multiply(sm_re_.data(), sm_im_.data(), re_.data(), im_.data(), L);
   k_.square(re_.data(), im_.data(), L, 1.0);
-  Inverse(re_.data(), im_.data(), L);
-  double worst = k_.unpack(re_.data(), im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
-                           wli_im_.data(), L);
+  double worst = InverseUnpack(re_.data(), im_.data(), lo_.data(), hi_.data(), L);
   Reduce(square, worst, a, nullptr, 1.0);
-  Inverse(sm_re_.data(), sm_im_.data(), L);
-  worst = k_.unpack(sm_re_.data(), sm_im_.data(), lo_.data(), hi_.data(), wli_re_.data(),
-                    wli_im_.data(), L);
+  worst = InverseUnpack(sm_re_.data(), sm_im_.data(), lo_.data(), hi_.data(), L);
   Reduce(product, worst, a, &b, 1.0);
 }
 

@@ -174,6 +174,16 @@ class TransformModulus {
   void Inverse(double* re, double* im, size_t n) const;
   // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
   // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
+  // pack then the forward transform, and the inverse then unpack (the worst distance), of length
+  // n with their first and last sweeps fused where the kernels allow, as Cycle has them.
+  void PackForward(double* re, double* im, const double* a, const double* a_hi, size_t n) const;
+  double InverseUnpack(double* re, double* im, double* lo, double* hi, size_t n) const;
+  // The weights, the shape and the fused forms for a length (in transform_modulus.cpp).
+  struct Sweeps;
+  Sweeps SweepsFor(size_t n) const;
+  void PackFirstPass(double* re, double* im, const double* a, const double* a_hi,
+                     const Sweeps& s) const;
+  double LastPassUnpack(double* re, double* im, double* lo, double* hi, const Sweeps& s) const;
   double Cycle(size_t n, const double* a, const double* a_hi, const double* b_re,
                const double* b_im, double scale, double* lo, double* hi);
 
