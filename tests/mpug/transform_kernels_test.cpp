@@ -269,4 +269,39 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
   }
 }
 
+// The end of the cyclic reduction of the avx2 build equals the portable loops': the same sums
+// into hi, the same halved digits (into another array, or into lo itself) and the same worst
+// distance, on lengths with and without a tail below a whole vector.
+TEST_F(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
+  std::mt19937_64 rng(47);
+  std::uniform_int_distribution<long> big(-(1l << 40), 1l << 40);
+  std::uniform_real_distribution<double> off(-0.3, 0.3);
+  for (size_t n : {2, 4, 6, 64, 1024, 5120})
+    for (bool into_lo : {false, true}) {
+      const std::string where = "n " + std::to_string(n) + (into_lo ? ", into lo" : "");
+      std::vector<double> re(n), im(n), lo(2 * n), hi(2 * n);
+      for (size_t j = 0; j < n; ++j) {
+        re[j] = double(big(rng)) + off(rng);
+        im[j] = double(big(rng)) + off(rng);
+      }
+      for (size_t k = 0; k < 2 * n; ++k) {
+        lo[k] = double(big(rng));
+        hi[k] = double(big(rng));
+      }
+      std::vector<double> lo_fast = lo, hi_fast = hi, t_fast(2 * n), lo_slow = lo, hi_slow = hi,
+                          t_slow(2 * n);
+      double* into_fast = into_lo ? lo_fast.data() : t_fast.data();
+      double* into_slow = into_lo ? lo_slow.data() : t_slow.data();
+      const double fast = fast_.cyclic_unpack(re.data(), im.data(), lo_fast.data(),
+                                              hi_fast.data(), into_fast, n, 17);
+      const double slow = portable_.cyclic_unpack(re.data(), im.data(), lo_slow.data(),
+                                                  hi_slow.data(), into_slow, n, 17);
+      EXPECT_EQ(hi_fast, hi_slow) << where;
+      EXPECT_EQ(std::vector<double>(into_fast, into_fast + 2 * n),
+                std::vector<double>(into_slow, into_slow + 2 * n))
+          << where;
+      EXPECT_EQ(fast, slow) << where;
+    }
+}
+
 }  // namespace
