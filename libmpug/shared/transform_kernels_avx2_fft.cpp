@@ -881,8 +881,8 @@ double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const doub
 
 // Up to this many digits (the lengths below 7,000 digits or so) Carry takes its rounds as four
 // streams as well when the length allows (measured 0.75 of the skewed rounds' time at 256-2,048
-// digits), else skewed over the loop's turns (CarrySkewed).
-constexpr size_t kSkewedCarryMax = 2048;
+// digits).
+constexpr size_t kSmallStreamCarryMax = 2048;
 
 // From this many digits (a multiple of 16) the carry runs as four streams side by side.
 constexpr size_t kStreamCarryMin = 4096;
@@ -951,68 +951,20 @@ bool CarryStreams(double* d, size_t n, int b, double* top) {
   return StreamRounds<3>(d, d, nullptr, n, b, top) <= 0.5 * double(1ull << b) - 0.5;
 }
 
-// The carry kernel's three rounds (see transform_kernels.inc) in one sweep: round r of a digit
-// needs only round r - 1 of it and round r's carry out of the digit below, so each vector of four
-// digits takes all three rounds in turn with the last lane of the previous vector's carries.
-// The digits come out exactly as after three separate rounds.
 bool CarrySkewed(double* d, size_t n, int b, double* top);
 
+// The carry kernel's three rounds (see transform_kernels.inc) as four streams where the length
+// allows, else in one sweep with each vector's rounds skewed over the loop's turns.
 bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
-  if (n % 16 == 0 && (n >= kStreamCarryMin || n <= kSkewedCarryMax))
+  if (n % 16 == 0 && (n >= kStreamCarryMin || n <= kSmallStreamCarryMax))
     return CarryStreams(d, n, b, top);
-  if (n <= kSkewedCarryMax) return CarrySkewed(d, n, b, top);
-  const double base = double(1ull << b), inv = 1.0 / base, half = 0.5 * base;
-  const double nudge = 0.5 * inv, magic = 6755399441055744.0;
-  const V vbase = _mm256_set1_pd(base), vinv = _mm256_set1_pd(inv), vnudge = _mm256_set1_pd(nudge);
-  const V vhalf = _mm256_set1_pd(0.5);
-  const V sign = _mm256_set1_pd(-0.0);
-  V carry[3] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
-  V worst = _mm256_setzero_pd();
-  size_t j = 0;
-  for (; j + 4 <= n; j += 4) {
-    V x = Load(d + j);
-    for (int r = 0; r < 3; ++r) {
-      // x 2^-b + 2^-(b+1) is never halfway between two integers: rounding to the nearest is the
-      // same as the loops' adding and taking away 1.5 * 2^52
-      const V q = _mm256_round_pd(_mm256_fmadd_pd(x, vinv, vnudge),
-                                  _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-      x = _mm256_fnmadd_pd(q, vbase, x);
-      // [previous lane 3, q0, q1, q2]
-      const V t = _mm256_permute2f128_pd(carry[r], q, 0x21);
-      x = _mm256_add_pd(x, _mm256_shuffle_pd(t, q, 0x5));
-      carry[r] = q;
-    }
-    Store(d + j, x);
-    worst = _mm256_max_pd(worst, _mm256_andnot_pd(sign, _mm256_add_pd(x, vhalf)));
-  }
-  double in[3], out = 0;
-  for (int r = 0; r < 3; ++r) {
-    alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, carry[r]);
-    in[r] = j ? lanes[3] : 0;
-  }
-  double most = Largest(worst);
-  // The last digits one by one, the same rounds.
-  for (; j < n; ++j) {
-    double x = d[j];
-    for (int r = 0; r < 3; ++r) {
-      const double q = ((x * inv + nudge) + magic) - magic;
-      x = x - q * base + in[r];
-      in[r] = q;
-    }
-    d[j] = x;
-    const double e = __builtin_fabs(x + 0.5);
-    most = e > most ? e : most;
-  }
-  for (int r = 0; r < 3; ++r) out += in[r];
-  *top = out;
-  return most <= half - 0.5;
+  return CarrySkewed(d, n, b, top);
 }
 
 // Carry's rounds with the rounds of one vector spread over as many turns of the loop: each turn
 // takes round 0 of vector v, round 1 of v - 1 and so on, short independent chains instead of one
-// long one. Carry's walk waits on each vector's whole chain of three rounds, which at these
-// lengths is most of its time. The same rounds in the same order for every vector, so the digits
+// long one (a sweep that gives each vector all its rounds in turn waits on that whole chain: 0.95
+// of its time at 5,000-7,000 digits). The same rounds in the same order for every vector, so the digits
 // come out exactly as the loops' (d = a - s first, s may be null). Returns the largest
 // |d_j + 1/2|, and the carry out of the top in top.
 template <int Rounds>

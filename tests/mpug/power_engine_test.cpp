@@ -175,6 +175,18 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randclear(rs);
 }
 
+// The value of digits d_j 2^(bits j) plus top 2^(bits n), in decimal.
+std::string DigitsValue(const std::vector<double>& d, double top, int bits) {
+  Mpz v, t;
+  mpz_set_d(v.v, top);
+  for (size_t j = d.size(); j-- > 0;) {
+    mpz_mul_2exp(v.v, v.v, mp_bitcnt_t(bits));
+    mpz_set_d(t.v, d[j]);
+    mpz_add(v.v, v.v, t.v);
+  }
+  return v.Str();
+}
+
 // The carry kernel of every build of the loops: the value is kept whatever happens, and "balanced"
 // is said only of digits that are, and said of the products' usual sizes. Short and long arrays
 // (the avx2 build takes its rounds another way up to 2,048 digits, and as four streams from
@@ -199,26 +211,16 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 11);
-  auto value = [](const std::vector<double>& d, double top, int bits) {
-    Mpz v, t;
-    mpz_set_d(v.v, top);
-    for (size_t j = d.size(); j-- > 0;) {
-      mpz_mul_2exp(v.v, v.v, mp_bitcnt_t(bits));
-      mpz_set_d(t.v, d[j]);
-      mpz_add(v.v, v.v, t.v);
-    }
-    return v.Str();
-  };
   for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
     for (size_t n : {13, 384, 1001, 4096, 4099}) {
       for (const Case& c : cases) {
         std::vector<double> d(n), scratch(d.size());
         for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
-        const std::string want = value(d, 0, c.bits);
+        const std::string want = DigitsValue(d, 0, c.bits);
         double top = 0;
         const bool balanced = k->carry(d.data(), scratch.data(), d.size(), c.bits, &top);
         EXPECT_EQ(balanced, c.balanced) << k->name << ", " << n << ", " << c.name;
-        EXPECT_EQ(value(d, top, c.bits), want) << k->name << ", " << n << ", " << c.name;
+        EXPECT_EQ(DigitsValue(d, top, c.bits), want) << k->name << ", " << n << ", " << c.name;
         const double half = 0x1p-1 * double(1ul << c.bits);
         if (balanced) {
           for (double x : d) ASSERT_TRUE(x >= -half && x < half) << k->name << ", " << c.name;
@@ -234,16 +236,6 @@ TEST(TransformKernels, LooseCarryKeepsTheDifferenceNearBalanced) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 13);
-  auto value = [](const std::vector<double>& d, double top, int bits) {
-    Mpz v, t;
-    mpz_set_d(v.v, top);
-    for (size_t j = d.size(); j-- > 0;) {
-      mpz_mul_2exp(v.v, v.v, mp_bitcnt_t(bits));
-      mpz_set_d(t.v, d[j]);
-      mpz_add(v.v, v.v, t.v);
-    }
-    return v.Str();
-  };
   for (const mpug::TransformKernels* k : {&mpug::PortableKernels(), &mpug::BestKernels()})
     for (size_t n : {13, 320, 1001, 4096})
       for (bool difference : {false, true}) {
@@ -261,7 +253,7 @@ TEST(TransformKernels, LooseCarryKeepsTheDifferenceNearBalanced) {
         const double widest =
             k->loose_carry(d.data(), difference ? a.data() : d.data(),
                            difference ? s.data() : nullptr, scratch.data(), n, bits, &top);
-        EXPECT_EQ(value(d, top, bits), value(want, 0, bits)) << where;
+        EXPECT_EQ(DigitsValue(d, top, bits), DigitsValue(want, 0, bits)) << where;
         double most = 0;
         for (double x : d) most = std::max(most, std::fabs(x + 0.5));
         EXPECT_LE(most, widest) << where;
