@@ -1,5 +1,7 @@
 // The Montgomery product of transform_modulus.cpp with every step cut into items for a team of
 // threads: the transforms by parts, the carries by runs of digits with a short settling step.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,6 +53,16 @@ Cut CutFor(size_t n, size_t members) {
 // What members write side by side (a carry per run of digits, a figure per item) lies this
 // many entries apart: one cache line each, so that they do not take the line from each other.
 constexpr size_t kApart = 8;
+
+// Writes a band's rows back for the members that take whole segments next: past this member's
+// caches (a line another processor must fetch from a cache costs more than one from memory on
+// the machines measured), then a fence, so the step's end orders them before the next reads.
+void StreamOut(const double* from, size_t n, double* to) {
+  size_t i = 0;
+  if (reinterpret_cast<uintptr_t>(to) % 16 == 0)
+    for (; i + 2 <= n; i += 2) _mm_stream_pd(to + i, _mm_loadu_pd(from + i));
+  std::copy(from + i, from + n, to + i);
+}
 
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
@@ -161,10 +173,11 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
       bd.Radix(lr, li, c0, w, true);
       bd.Columns(lr, li, c0, w, true);
       for (size_t row = 0; row < rows; ++row) {
-        std::copy_n(lr + bd.At(row, w), w, xr[k] + row * c.seg + c0);
-        std::copy_n(li + bd.At(row, w), w, xi[k] + row * c.seg + c0);
+        StreamOut(lr + bd.At(row, w), w, xr[k] + row * c.seg + c0);
+        StreamOut(li + bd.At(row, w), w, xi[k] + row * c.seg + c0);
       }
     }
+    _mm_sfence();
   });
   // Each segment whole: the rest of the transform, the pointwise step and the inverse's start.
   team_->Run(c.parts * c.segs, [&](size_t item) {
@@ -270,9 +283,10 @@ double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
     bd.Radix(lr, li, c0, w, true);
     bd.Columns(lr, li, c0, w, true);
     for (size_t row = 0; row < rows; ++row) {
-      std::copy_n(lr + bd.At(row, w), w, re + row * c.seg + c0);
-      std::copy_n(li + bd.At(row, w), w, im + row * c.seg + c0);
+      StreamOut(lr + bd.At(row, w), w, re + row * c.seg + c0);
+      StreamOut(li + bd.At(row, w), w, im + row * c.seg + c0);
     }
+    _mm_sfence();
   });
   // Frequency k pairs with n - k: in the order the segments' transforms leave, a segment's
   // pairs all lie in one partner segment (itself for a few), so an item takes a segment and
