@@ -651,47 +651,53 @@ inline double Largest(V v) {
   return most;
 }
 
+// Where pack's and unpack's weights come from: the whole table (entry `at`), or the first fifth's
+// entry j of a length 5m (part s).
+struct WholeTable {
+  static void Get(const double* w_re, const double* w_im, size_t /*s*/, size_t at, size_t /*j*/,
+                  V& wr, V& wi) {
+    wr = Load(w_re + at);
+    wi = Load(w_im + at);
+  }
+};
+
+template <bool kConjugate>
+struct FirstFifth {
+  static void Get(const double* w_re, const double* w_im, size_t s, size_t /*at*/, size_t j,
+                  V& wr, V& wi) {
+    FifthWeights<kConjugate>(w_re, w_im, s, j, wr, wi);
+  }
+};
+
 // pack's inputs as the source of a pass, and unpack's outputs as its destination.
-struct InPack {
-  const double *lo, *hi, *w_re, *w_im;
-  size_t m;
-  void operator()(size_t s, size_t j, V& r, V& i) const {
-    PackFour(lo, hi, w_re, w_im, s * m + j, r, i);
-  }
-};
-
-struct OutUnpack {
-  double *lo, *hi;
-  const double *w_re, *w_im;
-  size_t m;
-  V* worst;
-  void operator()(size_t s, size_t j, V r, V i) const {
-    UnpackFour(r, i, lo, hi, w_re, w_im, s * m + j, *worst);
-  }
-};
-
-// The same with the weights of a length 5m made from their first fifth.
-struct InPackFifth {
+template <class Weights>
+struct InPackBy {
   const double *lo, *hi, *w_re, *w_im;
   size_t m;
   void operator()(size_t s, size_t j, V& r, V& i) const {
     V wr, wi;
-    FifthWeights<false>(w_re, w_im, s, j, wr, wi);
+    Weights::Get(w_re, w_im, s, s * m + j, j, wr, wi);
     PackFour(lo, hi, s * m + j, wr, wi, r, i);
   }
 };
 
-struct OutUnpackFifth {
+template <class Weights>
+struct OutUnpackBy {
   double *lo, *hi;
   const double *w_re, *w_im;
   size_t m;
   V* worst;
   void operator()(size_t s, size_t j, V r, V i) const {
     V wr, wi;
-    FifthWeights<true>(w_re, w_im, s, j, wr, wi);
+    Weights::Get(w_re, w_im, s, s * m + j, j, wr, wi);
     UnpackFour(r, i, lo, hi, s * m + j, wr, wi, *worst);
   }
 };
+
+using InPack = InPackBy<WholeTable>;
+using OutUnpack = OutUnpackBy<WholeTable>;
+using InPackFifth = InPackBy<FirstFifth<false>>;
+using OutUnpackFifth = OutUnpackBy<FirstFifth<true>>;
 
 void Pack(double* re, double* im, const double* lo, const double* hi, const double* w_re,
           const double* w_im, size_t n) {

@@ -307,28 +307,20 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   // Digits far too wide for the length: the transform's outputs come back wrong (at 100,000 bits
   // too, length 5 1,024, whose radix-5 passes make the weights of their fifths).
   const Mpz wide = RandomOdd(rs, 100000);
-  {
+  for (const Mpz* modulus : {&m, &wide}) {
     Mpz wanted;
-    mpz_powm(wanted.v, two.v, e.v, wide.v);
-    mpug::TransformModulus form(wide.v, mpug::BestKernels(), 24);
-    ASSERT_EQ(form.Length(), 5120u);
+    mpz_powm(wanted.v, two.v, e.v, modulus->v);
+    mpug::TransformModulus form(modulus->v, mpug::BestKernels(), 24);
+    ASSERT_TRUE(form.Usable());
+    ASSERT_TRUE(form.CyclicReduction());
+    if (modulus == &wide) {
+      ASSERT_EQ(form.Length(), 5120u);
+    }
     mpug::TransformResidue y;
     form.Enter(y, two.v);
     for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
     form.Leave(got.v, y);
     EXPECT_EQ(got.Str(), wanted.Str());
-    EXPECT_GT(form.Stats().worst_round_error, mpug::TransformModulus::kSafeRoundError);
-    EXPECT_GT(form.Stats().redos, 0u);
-  }
-  {
-    mpug::TransformModulus form(m.v, mpug::BestKernels(), 24);
-    ASSERT_TRUE(form.Usable());
-    ASSERT_TRUE(form.CyclicReduction());
-    mpug::TransformResidue y;
-    form.Enter(y, two.v);
-    for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
-    form.Leave(got.v, y);
-    EXPECT_EQ(got.Str(), want.Str());
     EXPECT_GT(form.Stats().worst_round_error, mpug::TransformModulus::kSafeRoundError);
     EXPECT_GT(form.Stats().redos, 0u);
   }

@@ -149,6 +149,36 @@ TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
   }
 }
 
+// A radix-3/5 inverse pass with unpack (inverse_unpack, weights wi of the whole length, of which
+// it may read only part) against the portable pass, then unpack: integers (one 0.375 off) times
+// pre (unpack's weights' inverse), through the forward pass and over the parts, come back as the
+// same integers from both, with the same worst distance.
+void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
+                                decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack,
+                                const Tables& t, const Signal& pre, const Signal& wi,
+                                double tolerance, std::mt19937_64& rng, const std::string& where) {
+  const size_t n = t.parts * t.m;
+  std::uniform_int_distribution<int> d(-1000000, 1000000);
+  Signal z(n, rng), got(n, rng), want(n, rng);
+  for (size_t j = 0; j < n; ++j) {
+    const double x = d(rng) + (j == n / 2 ? 0.375 : 1e-3 * double(j % 7));
+    const double y = d(rng) - 1e-3 * double(j % 5);
+    z.re[j] = (x * pre.re[j] - y * pre.im[j]) / double(t.parts);
+    z.im[j] = (x * pre.im[j] + y * pre.re[j]) / double(t.parts);
+  }
+  RadixForward(portable, t, z.re.data(), z.im.data());
+  Signal copy = z;
+  const double worst = inverse_unpack(z.re.data(), z.im.data(), got.re.data(), got.im.data(),
+                                      wi.re.data(), wi.im.data(), t.m, t.w.data());
+  RadixInverse(portable, t, copy.re.data(), copy.im.data());
+  const double steps_worst = portable.unpack(copy.re.data(), copy.im.data(), want.re.data(),
+                                             want.im.data(), wi.re.data(), wi.im.data(), n);
+  EXPECT_EQ(got.re, want.re) << "unpack, " << where;
+  EXPECT_EQ(got.im, want.im) << "unpack, " << where;
+  EXPECT_NEAR(worst, steps_worst, tolerance) << "unpack, " << where;
+  EXPECT_NEAR(worst, 0.375, tolerance) << "unpack, " << where;
+}
+
 // pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
 // same values, and the same integers with the same worst distance from them.
 TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
@@ -178,31 +208,12 @@ TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
         RadixForward(portable_, t, steps.re.data(), steps.im.data());
         EXPECT_LT(Distance(fused, steps), 1e-14) << "pack, " << where;
       }
-      // Values near integers (one 0.375 away from its integer), as the inverse gives them.
-      Signal z(n, rng), got(n, rng), steps(n, rng);
-      std::uniform_int_distribution<int> d(-1000000, 1000000);
+      Signal ones(n, rng);
       for (size_t j = 0; j < n; ++j) {
-        z.re[j] = d(rng) + 1e-3 * double(j % 7);
-        z.im[j] = d(rng) - 1e-3 * double(j % 5);
+        ones.re[j] = 1;
+        ones.im[j] = 0;
       }
-      z.re[n / 2] = 0.375;
-      RadixForward(portable_, t, z.re.data(), z.im.data());
-      for (size_t j = 0; j < n; ++j) {
-        z.re[j] /= double(radix.parts);
-        z.im[j] /= double(radix.parts);
-      }
-      const std::vector<double> ones(n, 1.0), zeros(n, 0.0);
-      Signal copy = z;
-      const double fast_worst = radix.inverse_unpack(z.re.data(), z.im.data(), got.re.data(),
-                                                     got.im.data(), ones.data(), zeros.data(), m,
-                                                     t.w.data());
-      RadixInverse(portable_, t, copy.re.data(), copy.im.data());
-      const double slow_worst = portable_.unpack(copy.re.data(), copy.im.data(), steps.re.data(),
-                                                 steps.im.data(), ones.data(), zeros.data(), n);
-      EXPECT_EQ(got.re, steps.re) << "unpack, " << where;
-      EXPECT_EQ(got.im, steps.im) << "unpack, " << where;
-      EXPECT_NEAR(fast_worst, slow_worst, 1e-9) << "unpack, " << where;
-      EXPECT_NEAR(fast_worst, 0.375, 1e-9) << "unpack, " << where;
+      ExpectUnpackEqualsTheSteps(portable_, radix.inverse_unpack, t, ones, ones, 1e-9, rng, where);
     }
   }
 }
@@ -220,13 +231,16 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
       const size_t n = 5 * m;
       const Tables t(n);
       const std::string where = std::string(k->name) + ", length " + std::to_string(n);
-      std::vector<double> w_re(n), w_im(n), wi_re(n), wi_im(n);
+      // pack's weights w, unpack's conj(w) / n, and n w, their inverse.
+      Signal w(n, rng), wi(n, rng), pre(n, rng);
       for (size_t j = 0; j < n; ++j) {
         const double a = kPi * double(j) / double(2 * n);
-        w_re[j] = std::cos(a);
-        w_im[j] = std::sin(a);
-        wi_re[j] = w_re[j] / double(n);
-        wi_im[j] = -w_im[j] / double(n);
+        w.re[j] = std::cos(a);
+        w.im[j] = std::sin(a);
+        wi.re[j] = w.re[j] / double(n);
+        wi.im[j] = -w.im[j] / double(n);
+        pre.re[j] = w.re[j] * double(n);
+        pre.im[j] = w.im[j] * double(n);
       }
       Signal digits(n, rng);
       for (size_t j = 0; j < n; ++j) {
@@ -237,34 +251,13 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
         Signal fifth(n, rng), whole(n, rng);
         const double* hi = with_hi ? digits.im.data() : nullptr;
         k->pack_forward5_fifth(fifth.re.data(), fifth.im.data(), digits.re.data(), hi,
-                               w_re.data(), w_im.data(), m, t.w.data());
-        portable_.pack(whole.re.data(), whole.im.data(), digits.re.data(), hi, w_re.data(),
-                       w_im.data(), n);
+                               w.re.data(), w.im.data(), m, t.w.data());
+        portable_.pack(whole.re.data(), whole.im.data(), digits.re.data(), hi, w.re.data(),
+                       w.im.data(), n);
         RadixForward(portable_, t, whole.re.data(), whole.im.data());
         EXPECT_LT(Distance(fifth, whole), 1e-14) << "pack, " << where;
       }
-      // Integers (one 0.375 off) times n w, through forward5 over 5: the inverse, then unpack's
-      // weights, gives them back.
-      Signal z(n, rng), got(n, rng), want(n, rng);
-      for (size_t j = 0; j < n; ++j) {
-        const double x = d(rng) + (j == n / 2 ? 0.375 : 1e-3 * double(j % 7));
-        const double y = d(rng) - 1e-3 * double(j % 5);
-        z.re[j] = (x * w_re[j] - y * w_im[j]) * double(n) / 5;
-        z.im[j] = (x * w_im[j] + y * w_re[j]) * double(n) / 5;
-      }
-      RadixForward(portable_, t, z.re.data(), z.im.data());
-      Signal copy = z;
-      const double fifth_worst =
-          k->inverse5_unpack_fifth(z.re.data(), z.im.data(), got.re.data(), got.im.data(),
-                                   wi_re.data(), wi_im.data(), m, t.w.data());
-      RadixInverse(portable_, t, copy.re.data(), copy.im.data());
-      const double whole_worst =
-          portable_.unpack(copy.re.data(), copy.im.data(), want.re.data(), want.im.data(),
-                           wi_re.data(), wi_im.data(), n);
-      EXPECT_EQ(got.re, want.re) << "unpack, " << where;
-      EXPECT_EQ(got.im, want.im) << "unpack, " << where;
-      EXPECT_NEAR(fifth_worst, whole_worst, 1e-6) << "unpack, " << where;
-      EXPECT_NEAR(fifth_worst, 0.375, 1e-6) << "unpack, " << where;
+      ExpectUnpackEqualsTheSteps(portable_, k->inverse5_unpack_fifth, t, pre, wi, 1e-6, rng, where);
     }
   }
 }
