@@ -61,7 +61,12 @@ class TeamOrAlone {
 
   // Before each squaring.
   void Next() {
-    if (!team_ || ++done_ < (phase_ == kRun ? kRunLength : kTrial)) return;
+    if (!team_) return;
+    if (warm_ > 0) {  // the team's first squarings start its threads and caches: not timed
+      if (--warm_ == 0) since_ = std::chrono::steady_clock::now();
+      return;
+    }
+    if (++done_ < (phase_ == kRun ? kRunLength : kTrial)) return;
     const auto now = std::chrono::steady_clock::now();
     const double took = std::chrono::duration<double>(now - since_).count();
     since_ = now;
@@ -80,12 +85,13 @@ class TeamOrAlone {
   }
 
  private:
-  static constexpr int kTrial = 16, kRunLength = 512;  // squarings
+  static constexpr int kTrial = 16, kRunLength = 512, kWarm = 4;  // squarings (kWarm - 1 untimed)
   enum Phase { kTryTeam, kTryAlone, kRun };
   TransformModulus& form_;
   TransformTeam* const team_;
   Phase phase_ = kTryTeam;
-  int done_ = -1;  // squarings of this phase so far (the first call comes before any)
+  int warm_ = kWarm;
+  int done_ = 0;  // squarings of this phase so far (the first timed one is already under way)
   double team_time_ = 0;
   std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
