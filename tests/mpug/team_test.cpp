@@ -164,6 +164,29 @@ TEST(TransformTeam, WhatAnItemThrowsReachesTheCaller) {
   for (size_t i = 0; i < items; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
 }
 
+// Items of a member that has not begun them 100 us into the step (here: still busy with its
+// first, long item) are run by the caller, each item once.
+TEST(TransformTeam, TheCallerRunsTheItemsOfAMemberHeldBack) {
+  mpug::TransformTeam team(3);
+  if (team.Size() < 3) GTEST_SKIP() << "needs two helper threads";
+  const size_t items = 9;  // member m owns items m, m + 3, m + 6
+  const std::thread::id self = std::this_thread::get_id();
+  std::vector<std::atomic<int>> runs(items);
+  std::vector<std::atomic<bool>> byCaller(items);
+  team.Run(items, [&](size_t item) {
+    ++runs[item];
+    byCaller[item] = std::this_thread::get_id() == self;
+    // The helpers' items are long, the caller's own ones instant.
+    if (item % 3 != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  int takenOver = 0;
+  for (size_t i = 0; i < items; ++i) {
+    EXPECT_EQ(runs[i].load(), 1) << i;
+    if (i % 3 != 0 && byCaller[i]) ++takenOver;
+  }
+  EXPECT_GT(takenOver, 0) << "the caller took over none of the helpers' later items";
+}
+
 // A transform team made by a thread whose own mask was narrowed to one processor still runs its
 // helpers on the processors of the start: each bound to one of its own there when the set has
 // one for every member, else free on the whole set. The caller has its own mask back after the
