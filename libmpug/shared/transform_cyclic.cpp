@@ -83,11 +83,18 @@ double TransformModulus::CyclicTimesN() {
   const size_t n = length_ / 2;
   double* re = re_.data();
   double* im = im_.data();
-  for (size_t j = 0; j < n; ++j) {
-    re[j] = q_[2 * j];
-    im[j] = q_[2 * j + 1];
+  // q's even digits into re, its odd ones into im; for a length 5m from a fifth of 512 on the way
+  // into the radix-5 pass.
+  if (n % 5 == 0 && n / 5 >= 512 && k_.interleaved_forward5) {
+    k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
+    ForwardParts(re, im, n);
+  } else {
+    for (size_t j = 0; j < n; ++j) {
+      re[j] = q_[2 * j];
+      im[j] = q_[2 * j + 1];
+    }
+    Forward(re, im, n);
   }
-  Forward(re, im, n);
   for (const PairRun& run : runs_)
     k_.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);
   SelfPairs(re, im);

@@ -103,6 +103,9 @@ struct TransformKernels {
   double (*inverse5_unpack_fifth)(double* re, double* im, double* lo, double* hi,
                                   const double* w_re, const double* w_im, size_t m,
                                   const double* w);
+  // For a length 5m: re_j = q_2j and im_j = q_2j+1 (j < 5m, q of 10m reals), then forward5, in
+  // one sweep (the cyclic product's input).
+  void (*interleaved_forward5)(double* re, double* im, const double* q, size_t m, const double* w);
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next

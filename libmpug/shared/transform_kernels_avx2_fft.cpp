@@ -694,6 +694,18 @@ struct OutUnpackBy {
   }
 };
 
+// The cyclic product's input as the source of a pass: value p is q_2p + i q_2p+1.
+struct InInterleaved {
+  const double* q;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const {
+    const double* at = q + 2 * (s * m + j);
+    const V a = Load(at), b = Load(at + 4);  // [r0 i0 r1 i1], [r2 i2 r3 i3]
+    r = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xd8);
+    i = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xd8);
+  }
+};
+
 using InPack = InPackBy<WholeTable>;
 using OutUnpack = OutUnpackBy<WholeTable>;
 using InPackFifth = InPackBy<FirstFifth<false>>;
@@ -846,6 +858,11 @@ double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const doub
   V worst = _mm256_setzero_pd();
   Inverse5ThenUnpack(re, im, OutUnpack{lo, hi, w_re, w_im, m, &worst}, m, w);
   return Largest(worst);
+}
+
+void InterleavedForward5(double* re, double* im, const double* q, size_t m, const double* w) {
+  if (m % 4) return Avx2LoopKernels().interleaved_forward5(re, im, q, m, w);
+  PackThenForward5(re, im, InInterleaved{q, m}, m, w);
 }
 
 // The same with only the first fifth of the weights (see pack_forward5_fifth).
@@ -1115,6 +1132,7 @@ const TransformKernels& Avx2Kernels() {
     k.cyclic_unpack = CyclicUnpack;
     k.pack_forward5_fifth = PackForward5Fifth;
     k.inverse5_unpack_fifth = Inverse5UnpackFifth;
+    k.interleaved_forward5 = InterleavedForward5;
     return k;
   }();
   return kernels;

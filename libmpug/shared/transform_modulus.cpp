@@ -338,22 +338,20 @@ void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
 }
 
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
   if (n % 5 == 0) {
-    const size_t m = n / 5;
-    k_.forward5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
-    for (size_t t = 0; t < 5; ++t) k_.forward(re + t * m, im + t * m, m, tr, ti);
-    return;
+    k_.forward5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
+  } else if (n % 3 == 0) {
+    const size_t m = n / 3;
+    const double* w = (n == length_ ? r3_long_ : r3_short_).data();
+    k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
   }
-  if (n % 3 != 0) {
-    k_.forward(re, im, n, tr, ti);
-    return;
-  }
-  const size_t m = n / 3;
-  const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-  k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-  for (size_t t = 0; t < 3; ++t) k_.forward(re + t * m, im + t * m, m, tr, ti);
+  ForwardParts(re, im, n);
+}
+
+void TransformModulus::ForwardParts(double* re, double* im, size_t n) const {
+  const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
+  for (size_t t = 0; t < parts; ++t)
+    k_.forward(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
 }
 
 void TransformModulus::Inverse(double* re, double* im, size_t n) const {

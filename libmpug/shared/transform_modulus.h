@@ -172,6 +172,8 @@ class TransformModulus {
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
+  // Forward's power-of-two transforms of the parts, once its radix-3/5 pass is done.
+  void ForwardParts(double* re, double* im, size_t n) const;
   // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
   // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
   // pack then the forward transform, and the inverse then unpack (the worst distance), of length

@@ -262,6 +262,28 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
   }
 }
 
+// interleaved_forward5 of the portable and the avx2 build equals q's even and odd values put into
+// re and im, then the portable forward5.
+TEST_F(Avx2Transform, InterleavedRadixFivePassEqualsTheSteps) {
+  std::mt19937_64 rng(53);
+  for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
+    ASSERT_NE(k->interleaved_forward5, nullptr) << k->name;
+    for (size_t m : {2, 4, 64, 512, 2048}) {
+      const size_t n = 5 * m;
+      const Tables t(n);
+      const Signal q(2 * n, rng);  // its re: the 2n reals
+      Signal got(n, rng), want(n, rng);
+      k->interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
+      for (size_t j = 0; j < n; ++j) {
+        want.re[j] = q.re[2 * j];
+        want.im[j] = q.re[2 * j + 1];
+      }
+      RadixForward(portable_, t, want.re.data(), want.im.data());
+      EXPECT_LT(Distance(got, want), 1e-14) << k->name << ", length " << n;
+    }
+  }
+}
+
 // The end of the cyclic reduction of the avx2 build equals the portable loops': the same sums
 // into hi, the same halved digits (into another array, or into lo itself) and the same worst
 // distance, on lengths with and without a tail below a whole vector.
