@@ -1,6 +1,7 @@
-// A small fork-join team: a step is a count of items taken by atomic tickets; each member bound
-// to a processor of its own; waiting members spin while steps follow each other, then sleep, so
-// a machine busy elsewhere loses no processor to them.
+// A small fork-join team: a step is a count of items, each member (bound to a processor of its
+// own) runs the same ones in every step, and the caller runs those a held-back member has not
+// begun; waiting members spin while steps follow each other, then sleep, so a machine busy
+// elsewhere loses no processor to them.
 #include "transform_team.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ bool SpinUntil(Ready ready, std::chrono::microseconds spin = kSpin) {
   }
 }
 
-// The fields of the ticket.
+// The fields of the ticket: the step's number and its count of items.
 constexpr int kItemBits = 20;
 constexpr uint64_t kItemMask = (uint64_t(1) << kItemBits) - 1;
 inline uint64_t StepOf(uint64_t ticket) { return ticket >> kItemBits; }

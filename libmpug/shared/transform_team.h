@@ -1,5 +1,5 @@
 // Threads that share the transforms of one modulus, for numbers so large that a single squaring
-// takes a millisecond or more: every step is cut into small items that the members take in turn.
+// takes hundreds of microseconds: every step is cut into items, each member running its own.
 #pragma once
 
 #include <atomic>
