@@ -106,6 +106,10 @@ struct TransformKernels {
   // For a length 5m: re_j = q_2j and im_j = q_2j+1 (j < 5m, q of 10m reals), then forward5, in
   // one sweep (the cyclic product's input).
   void (*interleaved_forward5)(double* re, double* im, const double* q, size_t m, const double* w);
+  // For a power of two n: the same, then forward (its first pass reading q where the kernels
+  // split the length).
+  void (*interleaved_forward)(double* re, double* im, const double* q, size_t n,
+                              const double* tw_re, const double* tw_im);
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next

@@ -97,6 +97,13 @@ inline void InversePair(V& ur, V& ui, V& vr, V& vi, V wr, V wi) {
   ui = si;
 }
 
+// Four complex values stored as [r0 i0 r1 i1 r2 i2 r3 i3] into their real and imaginary parts.
+inline void Deinterleave(const double* at, V& r, V& i) {
+  const V a = Load(at), b = Load(at + 4);
+  r = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xd8);
+  i = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xd8);
+}
+
 // One radix-2 pass of half-size h (a multiple of 4) over one block of 2h.
 template <void (*Pair)(V&, V&, V&, V&, V, V)>
 void Pass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
@@ -364,6 +371,24 @@ void Forward(double* re, double* im, size_t n, const double* tw_re, const double
   }
   ForwardUpper(re, im, n, tw_re, tw_im);
   ForwardLeaves(re, im, n, tw_re, tw_im);
+}
+
+// Forward with the first radix-2 pass of a split length reading q's even and odd values.
+void InterleavedForward(double* re, double* im, const double* q, size_t n, const double* tw_re,
+                        const double* tw_im) {
+  if (n <= kBlock) return Avx2LoopKernels().interleaved_forward(re, im, q, n, tw_re, tw_im);
+  const size_t h = n / 2;
+  for (size_t j = 0; j < h; j += 4) {
+    V ur, ui, vr, vi;
+    Deinterleave(q + 2 * j, ur, ui);
+    Deinterleave(q + 2 * (j + h), vr, vi);
+    ForwardPair(ur, ui, vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
+    Store(re + j, ur);
+    Store(im + j, ui);
+    Store(re + j + h, vr);
+    Store(im + j + h, vi);
+  }
+  for (size_t s = 0; s < n; s += h) Forward(re + s, im + s, h, tw_re, tw_im);
 }
 
 void Inverse(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
@@ -698,12 +723,7 @@ struct OutUnpackBy {
 struct InInterleaved {
   const double* q;
   size_t m;
-  void operator()(size_t s, size_t j, V& r, V& i) const {
-    const double* at = q + 2 * (s * m + j);
-    const V a = Load(at), b = Load(at + 4);  // [r0 i0 r1 i1], [r2 i2 r3 i3]
-    r = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xd8);
-    i = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xd8);
-  }
+  void operator()(size_t s, size_t j, V& r, V& i) const { Deinterleave(q + 2 * (s * m + j), r, i); }
 };
 
 using InPack = InPackBy<WholeTable>;
@@ -1133,6 +1153,7 @@ const TransformKernels& Avx2Kernels() {
     k.pack_forward5_fifth = PackForward5Fifth;
     k.inverse5_unpack_fifth = Inverse5UnpackFifth;
     k.interleaved_forward5 = InterleavedForward5;
+    k.interleaved_forward = InterleavedForward;
     return k;
   }();
   return kernels;

@@ -262,25 +262,34 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
   }
 }
 
-// interleaved_forward5 of the portable and the avx2 build equals q's even and odd values put into
-// re and im, then the portable forward5.
-TEST_F(Avx2Transform, InterleavedRadixFivePassEqualsTheSteps) {
+// interleaved_forward5 and interleaved_forward of the portable and the avx2 build equal q's even
+// and odd values put into re and im, then the portable forward5 or forward.
+TEST_F(Avx2Transform, InterleavedForwardsEqualTheSteps) {
   std::mt19937_64 rng(53);
   for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
     ASSERT_NE(k->interleaved_forward5, nullptr) << k->name;
-    for (size_t m : {2, 4, 64, 512, 2048}) {
-      const size_t n = 5 * m;
-      const Tables t(n);
-      const Signal q(2 * n, rng);  // its re: the 2n reals
-      Signal got(n, rng), want(n, rng);
-      k->interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
-      for (size_t j = 0; j < n; ++j) {
-        want.re[j] = q.re[2 * j];
-        want.im[j] = q.re[2 * j + 1];
+    ASSERT_NE(k->interleaved_forward, nullptr) << k->name;
+    for (size_t parts : {5, 1})
+      for (size_t m : {2, 4, 64, 512, 2048, 4096}) {
+        const size_t n = parts * m;
+        const Tables t(n);
+        const Signal q(2 * n, rng);  // its re: the 2n reals
+        Signal got(n, rng), want(n, rng);
+        if (parts == 5)
+          k->interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
+        else
+          k->interleaved_forward(got.re.data(), got.im.data(), q.re.data(), n, t.tw_re.data(),
+                                 t.tw_im.data());
+        for (size_t j = 0; j < n; ++j) {
+          want.re[j] = q.re[2 * j];
+          want.im[j] = q.re[2 * j + 1];
+        }
+        if (parts == 5)
+          RadixForward(portable_, t, want.re.data(), want.im.data());
+        else
+          portable_.forward(want.re.data(), want.im.data(), n, t.tw_re.data(), t.tw_im.data());
+        EXPECT_LT(Distance(got, want), 1e-14) << k->name << ", length " << n;
       }
-      RadixForward(portable_, t, want.re.data(), want.im.data());
-      EXPECT_LT(Distance(got, want), 1e-14) << k->name << ", length " << n;
-    }
   }
 }
 
