@@ -99,18 +99,19 @@ class TransformModulus {
   double CyclicTimesN();
   // The pairs pass's two frequencies that pair with themselves (0 and n / 2, at 0 and 1).
   void SelfPairs(double* re, double* im) const;
-  // CyclicTimesN with every step shared by the team, then lo_ carried by the runs of digits
-  // from starts[i] to starts[i + 1], the carry out of each run in team_carry_ for the settling
-  // step.
-  double CyclicTimesNTeam(const std::vector<size_t>& starts);
+  // CyclicTimesN with every step shared by the team; its last step also halves and carries
+  // lo_ by the runs of digits its bands write, all but each run's last digit (which needs the
+  // next band's lowest bit), the carry out of each in team_carry_. Then SettleCyclicTeam makes
+  // those last digits, settles the runs and takes the residues of x, y, t and q by parts in one
+  // step, and checks the product as ResidueAgrees does.
+  double CyclicTimesNTeam();
+  bool SettleCyclicTeam(const TransformResidue& a, const TransformResidue* b, double scale);
   // The whole product's check, whichever way it was reduced: t R = x y scale + q N mod 2^61 - 1,
   // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
   bool ResidueAgrees(const TransformResidue& a, const TransformResidue* b, double scale,
                      uint64_t rq) const;
   // The same check from the four residues (rx, ry of the inputs, rt of t, rq of q).
   bool ResiduesAgree(uint64_t rx, uint64_t ry, uint64_t rt, uint64_t rq, double scale) const;
-  // The team's: the residues of x, y, t in lo_ and q in q_ by parts, then the check.
-  bool ResidueAgreesTeam(const TransformResidue& a, const TransformResidue* b, double scale);
   // The value mod 2^61 - 1 of count digits from `from` weighed as in the whole number (all ones
   // when inexact), and sum += part mod 2^61 - 1 (false for an inexact part).
   uint64_t ResiduePart(const double* digits, size_t from, size_t count) const;

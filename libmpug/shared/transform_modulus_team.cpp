@@ -64,6 +64,15 @@ void StreamOut(const double* from, size_t n, double* to) {
   std::copy(from + i, from + n, to + i);
 }
 
+// Digit k of t = s / 2 mod 2^(bL) - 1 from s_k and s_k+1 (integers, s even as a whole):
+// floor(s_k / 2) and the lowest bit of s_k+1 as its top, half = 2^(b-1).
+inline double HalfOfSum(double s, double s_next, double half) {
+  const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+  const double down = ((0.5 * s - 0.25) + magic) - magic;
+  const double next = ((0.5 * s_next - 0.25) + magic) - magic;
+  return down + (s_next - 2 * next) * half;
+}
+
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
 
@@ -255,7 +264,7 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
   return top;
 }
 
-double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
+double TransformModulus::CyclicTimesNTeam() {
   const size_t n = length_ / 2, members = size_t(team_->Size());
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
@@ -322,7 +331,12 @@ double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
     for (int i = 0; i < count; ++i)
       k_.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
   });
-  // A band again: the inverse passes, then s = lo + hi + the rounded product into hi_.
+  // A band again: the inverse passes, s = lo + hi + the rounded product into hi_, then
+  // t = s / 2 mod 2^(bL) - 1 (as cyclic_unpack: digit k takes the lowest bit of digit k + 1)
+  // into lo_ for each run of the band's digits but its last, carried, the carry out kept for
+  // the settling step.
+  const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+  const double half = double(int64_t(1) << (bits_ - 1));
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
@@ -333,7 +347,6 @@ double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
     }
     bd.Columns(lr, li, c0, w, false);
     bd.Radix(lr, li, c0, w, false);
-    const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
       const size_t j0 = 2 * (row * c.seg + c0);
@@ -345,45 +358,88 @@ double TransformModulus::CyclicTimesNTeam(const std::vector<size_t>& starts) {
         hi_[j0 + 2 * i] += lo_[j0 + 2 * i] + ra;
         hi_[j0 + 2 * i + 1] += lo_[j0 + 2 * i + 1] + ri;
       }
+      const size_t last = j0 + 2 * w - 1;
+      for (size_t k = j0; k < last; ++k) lo_[k] = HalfOfSum(hi_[k], hi_[k + 1], half);
+      team_carry_[(row * bands + item) * kApart] =
+          CarryRange(lo_.data() + j0, last - j0, &scratch_[j0]);
     }
     team_worst_[item * kApart] = worst;
-  });
-  // Halving mod 2^(bL) - 1 (as cyclic_unpack: digit k takes the lowest bit of digit k + 1) into
-  // lo_ by runs, each carried with its carry-out kept for the settling step.
-  const size_t L = length_;
-  const double magic = 6755399441055744.0, half = double(int64_t(1) << (bits_ - 1));
-  team_->Run(starts.size() - 1, [&](size_t item) {
-    const size_t at = starts[item], run = starts[item + 1] - at;
-    for (size_t k = at; k < at + run; ++k) {
-      const double s = hi_[k], s_next = hi_[k + 1 == L ? 0 : k + 1];
-      const double down = ((0.5 * s - 0.25) + magic) - magic;
-      const double next = ((0.5 * s_next - 0.25) + magic) - magic;
-      lo_[k] = down + (s_next - 2 * next) * half;
-    }
-    team_carry_[item * kApart] = CarryRange(lo_.data() + at, run, &scratch_[at]);
   });
   double most = 0;
   for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i * kApart]);
   return most;
 }
 
-bool TransformModulus::ResidueAgreesTeam(const TransformResidue& a, const TransformResidue* b,
-                                         double scale) {
-  // x, y, t and q (q_ still holds q), each cut into parts that members take.
-  const double* arrays[4] = {a.data(), lo_.data(), q_.data(), b ? b->data() : nullptr};
-  const size_t count = b ? 4 : 3, L = length_;
-  const size_t parts = std::max<size_t>(1, std::min(L / 256, size_t(team_->Size())));
-  const size_t per = (L + parts - 1) / parts;
-  if (team_residues_.size() < 4 * parts * kApart) team_residues_.resize(4 * parts * kApart);
-  team_->Run(count * parts, [&](size_t item) {
-    const size_t from = item % parts * per;
-    team_residues_[item * kApart] =
-        ResiduePart(arrays[item / parts], from, std::min(per, L - from));
+bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const TransformResidue* b,
+                                        double scale) {
+  const size_t L = length_, members = size_t(team_->Size());
+  const Cut c = CutFor(L / 2, members);
+  const size_t runs = c.Runs();
+  const size_t per = (runs + kItemsPerMember * members - 1) / (kItemsPerMember * members);
+  const size_t groups = (runs + per - 1) / per;
+  // Where each run of t's digits starts (its band's run of the cyclic product), and L.
+  std::vector<size_t>& starts = team_starts_;
+  starts.resize(runs + 1);
+  for (size_t r = 0; r < runs; ++r) starts[r] = 2 * c.RunStart(r);
+  starts[runs] = L;
+  const double half = double(int64_t(1) << (bits_ - 1));
+  const int64_t* carry = team_carry_.data();
+  // x, y, t in lo_ and q in q_ (q_ still holds q).
+  const double* arrays[4] = {a.data(), b ? b->data() : nullptr, lo_.data(), q_.data()};
+  if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
+  if (team_residues_.size() < 4 * groups * kApart) team_residues_.resize(4 * groups * kApart);
+  // A group of runs: the last digit of the run before it (for group 0 the top digit, whose
+  // carry wraps round to digit 0) and of each of its runs but its own last one (the next
+  // group's), each with its run's carry, settled run after run; then the residues' parts.
+  team_->Run(groups, [&](size_t g) {
+    const size_t i0 = g * per, i1 = std::min(runs, i0 + per);
+    auto make_last = [&](size_t run, int64_t in) {
+      const size_t k = starts[run + 1] - 1;
+      lo_[k] = HalfOfSum(hi_[k], hi_[k + 1 == L ? 0 : k + 1], half);
+      return Propagate(lo_.data(), k, k + 1, carry[run * kApart] + in, true);
+    };
+    int64_t in = make_last(i0 == 0 ? runs - 1 : i0 - 1, 0);
+    int64_t spill = 0;
+    for (size_t i = i0; i < i1; ++i) {
+      const int64_t through = Propagate(lo_.data(), starts[i], starts[i + 1] - 1, in);
+      if (i + 1 == i1) spill = through;
+      else in = make_last(i, through);
+    }
+    team_spill_[g * kApart] = spill;
+    // t's digits this group settled: from the last one before it (for group 0 the top digit,
+    // taken as its own part) to the one before its own last.
+    const size_t from = starts[i0], to = starts[i1];
+    uint64_t* r = &team_residues_[4 * g * kApart];
+    for (int k = 0; k < 4; ++k) {
+      if (!arrays[k]) continue;
+      if (k != 2) {
+        r[k * kApart] = ResiduePart(arrays[k], from, to - from);
+      } else if (g == 0) {
+        uint64_t t = ResiduePart(lo_.data(), L - 1, 1);
+        r[k * kApart] = AddResidue(t, ResiduePart(lo_.data(), 0, to - 1)) ? t : ~uint64_t(0);
+      } else {
+        r[k * kApart] = ResiduePart(lo_.data(), from - 1, to - from);
+      }
+    }
   });
+  // What ran past the end of a group (rare) goes on from the group's last digit, in order; t's
+  // residue is then taken again whole.
+  bool moved = false;
+  int64_t top = 0;
+  for (size_t g = 0; g < groups; ++g)
+    if (const int64_t spill = team_spill_[g * kApart]; spill != 0) {
+      top += Propagate(lo_.data(), starts[std::min(runs, (g + 1) * per)] - 1, L, spill);
+      moved = true;
+    }
+  Wrap(lo_.data(), top, 1);
   uint64_t r[4] = {0, 0, 0, 0};
-  for (size_t item = 0; item < count * parts; ++item)
-    if (!AddResidue(r[item / parts], team_residues_[item * kApart])) return false;
-  return ResiduesAgree(r[0], b ? r[3] : r[0], r[1], r[2], scale);
+  for (size_t g = 0; g < groups; ++g)
+    for (int k = 0; k < 4; ++k)
+      if (arrays[k] && !(k == 2 && moved) &&
+          !AddResidue(r[k], team_residues_[(4 * g + size_t(k)) * kApart]))
+        return false;
+  if (moved && !Residue(lo_.data(), r[2])) return false;
+  return ResiduesAgree(r[0], b ? r[1] : r[0], r[2], r[3], scale);
 }
 
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
@@ -434,12 +490,9 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   });
   Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, starts, -last(carry)));
   if (cyclic_) {
-    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN),
-    // its halving and carry by one run for each member.
-    set_starts(members, [&](size_t r) { return r * L / members / 8 * 8; });
-    worst = std::max(worst, CyclicTimesNTeam(starts));
-    Wrap(lo_.data(), SettleRunsTeam(lo_.data(), carry, starts, last(carry)), 1);
-    Conclude(out, a, b, scale, ResidueAgreesTeam(a, b, scale), worst);
+    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
+    worst = std::max(worst, CyclicTimesNTeam());
+    Conclude(out, a, b, scale, SettleCyclicTeam(a, b, scale), worst);
     return;
   }
   uint64_t rq = 0;  // before q N's high half takes q's place
