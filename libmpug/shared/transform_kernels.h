@@ -110,6 +110,14 @@ struct TransformKernels {
   // split the length).
   void (*interleaved_forward)(double* re, double* im, const double* q, size_t n,
                               const double* tw_re, const double* tw_im);
+  // For a power of two n: pack a (and a_hi) with the weights w, cycle, and unpack into lo, hi
+  // with the weights wi (re, im then unspecified), in fewer sweeps at the lengths where that
+  // pays; returns unpack's largest distance. Null in the builds without cycle.
+  double (*pack_cycle_unpack)(double* re, double* im, const double* a, const double* a_hi,
+                              double* lo, double* hi, const double* w_re, const double* w_im,
+                              const double* wi_re, const double* wi_im, size_t n,
+                              const double* tw_re, const double* tw_im, const double* b_re,
+                              const double* b_im, double scale);
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next

@@ -22,6 +22,26 @@ constexpr size_t kBlock = 1024;
 inline V Load(const double* p) { return _mm256_loadu_pd(p); }
 inline void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
 
+// A pass's source and destination: the array itself, parts m apart, four values from j (others
+// below take pack's inputs or unpack's outputs).
+struct InArray {
+  const double *re, *im;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const {
+    r = Load(re + s * m + j);
+    i = Load(im + s * m + j);
+  }
+};
+
+struct OutArray {
+  double *re, *im;
+  size_t m;
+  void operator()(size_t s, size_t j, V r, V i) const {
+    Store(re + s * m + j, r);
+    Store(im + s * m + j, i);
+  }
+};
+
 // (r + i i) (wr + i wi)
 inline void Mul(V& r, V& i, V wr, V wi) {
   const V t = r;
@@ -105,16 +125,21 @@ inline void Deinterleave(const double* at, V& r, V& i) {
 }
 
 // One radix-2 pass of half-size h (a multiple of 4) over one block of 2h.
+template <void (*Pair)(V&, V&, V&, V&, V, V), class In, class Out>
+void Pass2Body(size_t h, const double* tw_re, const double* tw_im, In in, Out out) {
+  for (size_t j = 0; j < h; j += 4) {
+    V ur, ui, vr, vi;
+    in(0, j, ur, ui);
+    in(1, j, vr, vi);
+    Pair(ur, ui, vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
+    out(0, j, ur, ui);
+    out(1, j, vr, vi);
+  }
+}
+
 template <void (*Pair)(V&, V&, V&, V&, V, V)>
 void Pass2(double* re, double* im, size_t h, const double* tw_re, const double* tw_im) {
-  for (size_t j = 0; j < h; j += 4) {
-    V ur = Load(re + j), ui = Load(im + j), vr = Load(re + j + h), vi = Load(im + j + h);
-    Pair(ur, ui, vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
-    Store(re + j, ur);
-    Store(im + j, ui);
-    Store(re + j + h, vr);
-    Store(im + j + h, vi);
-  }
+  Pass2Body<Pair>(h, tw_re, tw_im, InArray{re, im, h}, OutArray{re, im, h});
 }
 
 constexpr auto ForwardPass2 = Pass2<ForwardPair>;
@@ -565,25 +590,6 @@ inline void Inverse5Body(size_t m, const double* w, In in, Out out) {
     for (size_t s = 0; s < 5; ++s) out(s, j, x.r[s], x.i[s]);
   }
 }
-
-// Reading and writing the array itself, parts m apart.
-struct InArray {
-  const double *re, *im;
-  size_t m;
-  void operator()(size_t s, size_t j, V& r, V& i) const {
-    r = Load(re + s * m + j);
-    i = Load(im + s * m + j);
-  }
-};
-
-struct OutArray {
-  double *re, *im;
-  size_t m;
-  void operator()(size_t s, size_t j, V r, V i) const {
-    Store(re + s * m + j, r);
-    Store(im + s * m + j, i);
-  }
-};
 
 // The table's radix-3 entries (forward before the thirds' transforms, inverse after them); the
 // last count % 4 columns go to the loops.
@@ -1128,6 +1134,36 @@ double CyclicUnpack(const double* re, const double* im, const double* lo, double
   return Largest(worst);
 }
 
+// pack, cycle and unpack for a power-of-two length: where the transform starts and ends with a
+// radix-2 pass over the whole block (32, 128 and 512), pack's weights are taken on the way into it
+// and unpack's on the way out, two sweeps over the arrays fewer: 0.95-0.99 of a squaring's time
+// at length 512 (3,000 digits). Where it starts with a radix-4 pass (four streams of pack's
+// inputs), or above a block, the same fusion took 1.00-1.12: there the three steps run one by one.
+double PackCycleUnpack(double* re, double* im, const double* a, const double* a_hi, double* lo,
+                       double* hi, const double* w_re, const double* w_im, const double* wi_re,
+                       const double* wi_im, size_t n, const double* tw_re, const double* tw_im,
+                       const double* b_re, const double* b_im, double scale) {
+  int passes = 0;
+  for (size_t t = n / 2; t >= 16; t /= 2) ++passes;
+  if (n > kBlock || passes % 2 == 0) {
+    Pack(re, im, a, a_hi, w_re, w_im, n);
+    Cycle(re, im, n, tw_re, tw_im, b_re, b_im, scale);
+    return Unpack(re, im, lo, hi, wi_re, wi_im, n);
+  }
+  // ForwardUpper, Leaves and InverseUpper, the outer radix-2 passes with pack and unpack.
+  const size_t h = n / 2;
+  Pass2Body<ForwardPair>(h, tw_re, tw_im, InPack{a, a_hi, w_re, w_im, h}, OutArray{re, im, h});
+  for (size_t g = n / 4; g >= 32; g /= 4)
+    for (size_t s = 0; s < n; s += 2 * g) ForwardPass4(re + s, im + s, g / 2, tw_re, tw_im);
+  Leaves(re, im, n, tw_re, tw_im, b_re, b_im, scale);
+  for (size_t g = 32; g <= n / 4; g *= 4)
+    for (size_t s = 0; s < n; s += 2 * g) InversePass4(re + s, im + s, g / 2, tw_re, tw_im);
+  V worst = _mm256_setzero_pd();
+  Pass2Body<InversePair>(h, tw_re, tw_im, InArray{re, im, h},
+                         OutUnpack{lo, hi, wi_re, wi_im, h, &worst});
+  return Largest(worst);
+}
+
 }  // namespace
 
 const TransformKernels& Avx2Kernels() {
@@ -1154,6 +1190,7 @@ const TransformKernels& Avx2Kernels() {
     k.inverse5_unpack_fifth = Inverse5UnpackFifth;
     k.interleaved_forward5 = InterleavedForward5;
     k.interleaved_forward = InterleavedForward;
+    k.pack_cycle_unpack = PackCycleUnpack;
     return k;
   }();
   return kernels;

@@ -452,6 +452,10 @@ double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,
   const Sweeps s = SweepsFor(n);
   double* re = re_.data();
   double* im = im_.data();
+  // A power of two takes pack and unpack into its first and last passes where the kernels can.
+  if (s.parts == 1 && k_.pack_cycle_unpack)
+    return k_.pack_cycle_unpack(re, im, a, a_hi, lo, hi, s.w_re, s.w_im, s.wi_re, s.wi_im, n,
+                                tw_re_.data(), tw_im_.data(), b_re, b_im, scale);
   PackFirstPass(re, im, a, a_hi, s);
   for (size_t t = 0; t < s.parts; ++t)
     k_.cycle(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data(),

@@ -181,6 +181,39 @@ void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
 
 // pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
 // same values, and the same integers with the same worst distance from them.
+// pack_cycle_unpack gives exactly what pack, cycle and unpack give one after another (the same
+// arithmetic), at every power of two the transform uses it for and either side of its branches.
+TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
+  ASSERT_NE(fast_.pack_cycle_unpack, nullptr);
+  std::mt19937_64 rng(43);
+  for (size_t n = 4; n <= 4096; n *= 2) {
+    const Tables t(n);
+    const Signal digits(n, rng), b(n, rng), w(n, rng), wi(n, rng);
+    for (bool square : {true, false})
+      for (bool with_hi : {false, true}) {
+        const std::string where = std::string(square ? "square" : "product") +
+                                  (with_hi ? ", hi" : "") + ", length " + std::to_string(n);
+        const double* br = square ? nullptr : b.re.data();
+        const double* bi = square ? nullptr : b.im.data();
+        const double* a_hi = with_hi ? digits.im.data() : nullptr;
+        Signal work(n, rng), fused(n, rng), steps(n, rng);
+        const double worst = fast_.pack_cycle_unpack(
+            work.re.data(), work.im.data(), digits.re.data(), a_hi, fused.re.data(),
+            fused.im.data(), w.re.data(), w.im.data(), wi.re.data(), wi.im.data(), n,
+            t.tw_re.data(), t.tw_im.data(), br, bi, 2.0);
+        fast_.pack(work.re.data(), work.im.data(), digits.re.data(), a_hi, w.re.data(),
+                   w.im.data(), n);
+        fast_.cycle(work.re.data(), work.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
+                    2.0);
+        const double want = fast_.unpack(work.re.data(), work.im.data(), steps.re.data(),
+                                         steps.im.data(), wi.re.data(), wi.im.data(), n);
+        EXPECT_EQ(fused.re, steps.re) << where;
+        EXPECT_EQ(fused.im, steps.im) << where;
+        EXPECT_EQ(worst, want) << where;
+      }
+  }
+}
+
 TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   struct Radix {
     size_t parts;
