@@ -1138,7 +1138,8 @@ double CyclicUnpack(const double* re, const double* im, const double* lo, double
 // radix-2 pass over the whole block (32, 128 and 512), pack's weights are taken on the way into it
 // and unpack's on the way out, two sweeps over the arrays fewer: 0.95-0.99 of a squaring's time
 // at length 512 (3,000 digits). Where it starts with a radix-4 pass (four streams of pack's
-// inputs), or above a block, the same fusion took 1.00-1.12: there the three steps run one by one.
+// inputs), or above a block, the same fusion took 0.95-1.12 (no gain on the whole): there the
+// three steps run one by one.
 double PackCycleUnpack(double* re, double* im, const double* a, const double* a_hi, double* lo,
                        double* hi, const double* w_re, const double* w_im, const double* wi_re,
                        const double* wi_im, size_t n, const double* tw_re, const double* tw_im,
