@@ -842,27 +842,28 @@ void UnpackedPass(double* re, double* im, Out out, size_t m, const double* w) {
 
 void Forward5(double* re, double* im, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().forward5(re, im, m, w);
-  if (m < 512) return Forward5Direct(re, im, m, w);
+  if (m < 512 || m % kChunk) return Forward5Direct(re, im, m, w);
   ChunkedPass<5, Forward5Direct>(re, im, m, w);
 }
 
 void Inverse5(double* re, double* im, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().inverse5(re, im, m, w);
-  if (m < 512) return Inverse5Direct(re, im, m, w);
+  if (m < 512 || m % kChunk) return Inverse5Direct(re, im, m, w);
   ChunkedPass<5, Inverse5Direct>(re, im, m, w);
 }
 
 // pack_forward5 and inverse5_unpack on their sources and destinations (m a multiple of 4):
-// directly below a stride of 4 KB, through column copies from there up.
+// directly below a stride of 4 KB (or where m is no multiple of the column chunk), through column
+// copies from there up.
 template <class In>
 void PackThenForward5(double* re, double* im, In in, size_t m, const double* w) {
-  if (m < 512) return Forward5Body(m, w, in, OutArray{re, im, m});
+  if (m < 512 || m % kChunk) return Forward5Body(m, w, in, OutArray{re, im, m});
   PackedPass<5, Forward5Direct>(re, im, in, m, w);
 }
 
 template <class Out>
 void Inverse5ThenUnpack(double* re, double* im, Out out, size_t m, const double* w) {
-  if (m < 512) return Inverse5Body(m, w, InArray{re, im, m}, out);
+  if (m < 512 || m % kChunk) return Inverse5Body(m, w, InArray{re, im, m}, out);
   UnpackedPass<5, Inverse5Direct>(re, im, out, m, w);
 }
 

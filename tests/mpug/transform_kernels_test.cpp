@@ -19,7 +19,9 @@ struct Tables {
   std::vector<double> tw_re, tw_im, w;  // twiddles of the power-of-two part; radix-3/5 ones
   size_t parts, m;
   explicit Tables(size_t n) : parts(n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1), m(n / parts) {
-    tw_re.assign(m < 2 ? 2 : m, 0);
+    size_t size = 2;  // the power-of-two passes' table, m itself for a power of two
+    while (size < m) size *= 2;
+    tw_re.assign(size, 0);
     tw_im.assign(tw_re.size(), 0);
     for (size_t h = 1; h < m; h *= 2)
       for (size_t j = 0; j < h; ++j) {
@@ -226,11 +228,22 @@ TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   for (const Radix& radix : radices) {
     ASSERT_NE(radix.pack_forward, nullptr);
     ASSERT_NE(radix.inverse_unpack, nullptr);
-    for (size_t m = 4; m <= 4096; m *= 2) {
+    // Powers of two, and parts that are no multiple of the passes' column chunks.
+    for (size_t m : {4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 516, 2052}) {
       const size_t n = radix.parts * m;
       const Tables t(n);
       const std::string where = "length " + std::to_string(n);
       const Signal digits(n, rng), weights(n, rng);
+      {
+        Signal fast = digits, slow = digits;
+        RadixForward(fast_, t, fast.re.data(), fast.im.data());
+        RadixForward(portable_, t, slow.re.data(), slow.im.data());
+        EXPECT_LT(Distance(fast, slow), 1e-14) << "forward pass, " << where;
+        fast = slow = digits;
+        RadixInverse(fast_, t, fast.re.data(), fast.im.data());
+        RadixInverse(portable_, t, slow.re.data(), slow.im.data());
+        EXPECT_LT(Distance(fast, slow), 1e-14) << "inverse pass, " << where;
+      }
       for (bool with_hi : {false, true}) {
         Signal fused(n, rng), steps(n, rng);
         const double* hi = with_hi ? digits.im.data() : nullptr;
