@@ -229,9 +229,9 @@ class TransformModulus {
   // settling runs leaves at the end of each group.
   std::vector<double> team_worst_;
   std::vector<int64_t> team_carry_, team_carry2_, team_spill_;
-  std::vector<size_t> team_segments_;
+  std::vector<size_t> team_segments_;  // the cyclic product's first segment of each pair
   std::vector<size_t> team_starts_;  // where the runs of digits of a settling step start
-  std::vector<uint64_t> team_residues_;  // each part's residue  // the cyclic product's first segment of each pair
+  std::vector<uint64_t> team_residues_;  // each part's residue
 
  public:
   ~TransformModulus();
