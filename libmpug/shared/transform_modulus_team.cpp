@@ -468,10 +468,16 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   };
   auto last = [&](const int64_t* from) { return from[(starts.size() - 2) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
+  // y mod R is made and carried in the member's own buffer and streamed out (as StreamOut
+  // says): the members that read it next, for the short transform's bands, take other runs.
   auto fold = [&](size_t run, size_t at, size_t n) {
     if (fault_ && at == 0) lo_[0] += 1;
-    for (size_t j = at; j < at + n; ++j) r_[j] = lo_[j] - hi_[j];
-    carry_run(carry, run, r_.data(), at, n);
+    thread_local std::vector<double> buf;
+    buf.resize(n);
+    for (size_t j = 0; j < n; ++j) buf[j] = lo_[at + j] - hi_[at + j];
+    carry[run * kApart] = CarryRange(buf.data(), n, &scratch_[at]);
+    StreamOut(buf.data(), n, r_.data() + at);
+    _mm_sfence();
   };
   double worst = ConvolveTeam(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
                               nullptr, scale, lo_.data(), hi_.data(), fold);
