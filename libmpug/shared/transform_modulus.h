@@ -134,13 +134,16 @@ class TransformModulus {
   bool TeamFits() const;
   void ProductTeam(TransformResidue& out, const TransformResidue& a, const TransformResidue* b,
                    double scale);
-  // Convolve through the team; finish(run, at, count) runs, on the member that unpacked them,
-  // for each run of `count` outputs from `at` (lo + at and hi + at) as soon as they are
-  // written; the runs are numbered in the order of their digits.
+  // Convolve through the team; finish(run, at, count, lo_run, hi_run) runs, on the member that
+  // unpacked them, for each run of `count` outputs from `at` as soon as they are written; the
+  // runs are numbered in the order of their digits. lo_run and hi_run are lo + at and hi + at,
+  // or with stream_out the member's own buffers, which go to lo + at and hi + at after finish.
+  using RunFinish = std::function<void(size_t run, size_t at, size_t count, double* lo_run,
+                                       double* hi_run)>;
   double ConvolveTeam(size_t n, const double* a, const double* a_hi, const double* b,
                       const double* b_hi, const double* pre_re, const double* pre_im,
-                      double scale, double* lo, double* hi,
-                      const std::function<void(size_t run, size_t at, size_t count)>& finish);
+                      double scale, double* lo, double* hi, const RunFinish& finish,
+                      bool stream_out = false);
   // Adds carry[(i - 1) kApart] (first for run 0) at the start of each run i of digits (from
   // starts[i] to starts[i + 1]) and settles it, one group of runs per item; returns what
   // leaves the top. With differ, the digits are compared with other's and differ raised where

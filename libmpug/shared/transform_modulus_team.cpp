@@ -147,7 +147,7 @@ bool TransformModulus::TeamFits() const {
 double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
                                       const double* b, const double* b_hi, const double* pre_re,
                                       const double* pre_im, double scale, double* lo, double* hi,
-                                      const std::function<void(size_t, size_t, size_t)>& finish) {
+                                      const RunFinish& finish, bool stream_out) {
   const bool longer = n == length_;
   const double* w_re = (longer ? wl_re_ : ws_re_).data();
   const double* w_im = (longer ? wl_im_ : ws_im_).data();
@@ -208,7 +208,8 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
     k_.inverse(re_.data() + at, im_.data() + at, c.seg, tr, ti);
   });
   // A band again: the inverse passes from seg up, the inverse radix-3/5 pass, the inverse
-  // weights and rounding, and the caller's finish of each run of the band.
+  // weights and rounding, and the caller's finish of each run of the band (with stream_out in
+  // this member's buffers, then streamed out as StreamOut says).
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
@@ -220,12 +221,24 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
     bd.Columns(lr, li, c0, w, false);
     bd.Radix(lr, li, c0, w, false);
     double worst = 0;
+    thread_local std::vector<double> out_lo, out_hi;
+    if (stream_out) {
+      out_lo.resize(w);
+      out_hi.resize(w);
+    }
     for (size_t row = 0; row < rows; ++row) {
       const size_t at = row * c.seg + c0;
-      worst = std::max(worst, k_.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo + at,
-                                        hi + at, wi_re + at, wi_im + at, w));
-      finish(row * bands + item, at, w);
+      double* lo_run = stream_out ? out_lo.data() : lo + at;
+      double* hi_run = stream_out ? out_hi.data() : hi + at;
+      worst = std::max(worst, k_.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo_run, hi_run,
+                                        wi_re + at, wi_im + at, w));
+      finish(row * bands + item, at, w, lo_run, hi_run);
+      if (stream_out) {
+        StreamOut(lo_run, w, lo + at);
+        StreamOut(hi_run, w, hi + at);
+      }
     }
+    if (stream_out) _mm_sfence();
     team_worst_[item * kApart] = worst;
   });
   double most = 0;
@@ -464,18 +477,18 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   auto long_starts = [&] { set_starts(long_runs, [&](size_t r) { return long_cut.RunStart(r); }); };
   // Carries the run of n digits at `at` and keeps what leaves it for the settling step.
   auto carry_run = [&](int64_t* into, size_t run, double* digits, size_t at, size_t n) {
-    into[run * kApart] = CarryRange(digits + at, n, &scratch_[at]);
+    into[run * kApart] = CarryRange(digits, n, &scratch_[at]);
   };
   auto last = [&](const int64_t* from) { return from[(starts.size() - 2) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
   // y mod R is made and carried in the member's own buffer and streamed out (as StreamOut
   // says): the members that read it next, for the short transform's bands, take other runs.
-  auto fold = [&](size_t run, size_t at, size_t n) {
-    if (fault_ && at == 0) lo_[0] += 1;
+  auto fold = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
+    if (fault_ && at == 0) lo_run[0] += 1;
     thread_local std::vector<double> buf;
     buf.resize(n);
-    for (size_t j = 0; j < n; ++j) buf[j] = lo_[at + j] - hi_[at + j];
-    carry[run * kApart] = CarryRange(buf.data(), n, &scratch_[at]);
+    for (size_t j = 0; j < n; ++j) buf[j] = lo_run[j] - hi_run[j];
+    carry_run(carry, run, buf.data(), at, n);
     StreamOut(buf.data(), n, r_.data() + at);
     _mm_sfence();
   };
@@ -483,14 +496,15 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
                               nullptr, scale, lo_.data(), hi_.data(), fold);
   long_starts();
   Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
-  // q = -y / N mod R by the short transform: the runs of its low half, then of its high half.
-  auto halves = [&](size_t run, size_t at, size_t n) {
-    carry_run(carry, run, q_.data(), at, n);
-    carry_run(carry, short_runs + run, q_.data(), h + at, n);
+  // q = -y / N mod R by the short transform: the runs of its low half, then of its high half,
+  // carried in the member's buffers and streamed out (others read q next).
+  auto halves = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
+    carry_run(carry, run, lo_run, at, n);
+    carry_run(carry, short_runs + run, hi_run, at, n);
   };
   worst = std::max(worst, ConvolveTeam(h, r_.data(), r_.data() + h, nullptr, nullptr,
                                        ni_re_.data(), ni_im_.data(), 1.0, q_.data(),
-                                       q_.data() + h, halves));
+                                       q_.data() + h, halves, true));
   set_starts(2 * short_runs, [&](size_t r) {
     return (r < short_runs ? 0 : h) + short_cut.RunStart(r % short_runs);
   });
@@ -504,13 +518,13 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   uint64_t rq = 0;  // before q N's high half takes q's place
   const bool q_exact = Residue(q_.data(), rq);
   // y + q N = H R: both halves carried run by run, the low one's top into the high one.
-  auto sum = [&](size_t run, size_t at, size_t n) {
-    for (size_t j = at; j < at + n; ++j) {
-      lo_[j] += r_[j];
-      hi_[j] += q_[j];
+  auto sum = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
+    for (size_t j = 0; j < n; ++j) {
+      lo_[at + j] += lo_run[j];
+      hi_[at + j] += hi_run[j];
     }
-    carry_run(carry, run, lo_.data(), at, n);
-    carry_run(carry2, run, hi_.data(), at, n);
+    carry_run(carry, run, lo_.data() + at, at, n);
+    carry_run(carry2, run, hi_.data() + at, at, n);
   };
   worst = std::max(worst, ConvolveTeam(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
                                        n_im_.data(), 1.0, r_.data(), q_.data(), sum));
