@@ -492,8 +492,10 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
     StreamOut(buf.data(), n, r_.data() + at);
     _mm_sfence();
   };
+  // With the cyclic q N, y's halves are next read by the cyclic product's bands, other
+  // members: they are streamed out too. The full-length q N's sum reads them on this member.
   double worst = ConvolveTeam(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
-                              nullptr, scale, lo_.data(), hi_.data(), fold);
+                              nullptr, scale, lo_.data(), hi_.data(), fold, cyclic_);
   long_starts();
   Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
   // q = -y / N mod R by the short transform: the runs of its low half, then of its high half,
