@@ -804,40 +804,42 @@ struct Columns {
 
 using Pass = void (*)(double*, double*, size_t, const double*);
 
-template <size_t R, Pass P>
-void ChunkedPass(double* re, double* im, size_t m, const double* w) {
+// A radix-R pass through column copies: each chunk of columns is loaded (load(c, j)), passed
+// with its twiddles and stored (store(c, j)); the three forms differ only in source and
+// destination.
+template <size_t R, Pass P, class Load, class Store>
+void ColumnPass(size_t m, const double* w, Load load, Store store) {
   Columns<R> c;
   for (size_t j = 0; j < m; j += kChunk) {
-    c.In(re, im, m, j);
+    load(c, j);
     c.Twiddles(w, m, j);
     P(c.r, c.i, kChunk, c.w);
-    c.Out(re, im, m, j);
+    store(c, j);
   }
+}
+
+template <size_t R, Pass P>
+void ChunkedPass(double* re, double* im, size_t m, const double* w) {
+  ColumnPass<R, P>(
+      m, w, [&](Columns<R>& c, size_t j) { c.In(re, im, m, j); },
+      [&](const Columns<R>& c, size_t j) { c.Out(re, im, m, j); });
 }
 
 // pack (z_j = (lo_j + i hi_j) w_j, from `in`), then the forward pass: one sweep instead of two.
 template <size_t R, Pass P, class In>
 void PackedPass(double* re, double* im, In in, size_t m, const double* w) {
-  Columns<R> c;
-  for (size_t j = 0; j < m; j += kChunk) {
-    c.From(in, j);
-    c.Twiddles(w, m, j);
-    P(c.r, c.i, kChunk, c.w);
-    c.Out(re, im, m, j);
-  }
+  ColumnPass<R, P>(
+      m, w, [&](Columns<R>& c, size_t j) { c.From(in, j); },
+      [&](const Columns<R>& c, size_t j) { c.Out(re, im, m, j); });
 }
 
 // The inverse pass, then unpack's weights and rounding into lo, hi (`out`, an OutUnpack or
 // OutUnpackFifth whose worst it raises; re, im keep their values).
 template <size_t R, Pass P, class Out>
 void UnpackedPass(double* re, double* im, Out out, size_t m, const double* w) {
-  Columns<R> c;
-  for (size_t j = 0; j < m; j += kChunk) {
-    c.In(re, im, m, j);
-    c.Twiddles(w, m, j);
-    P(c.r, c.i, kChunk, c.w);
-    c.To(out, j);
-  }
+  ColumnPass<R, P>(
+      m, w, [&](Columns<R>& c, size_t j) { c.In(re, im, m, j); },
+      [&](const Columns<R>& c, size_t j) { c.To(out, j); });
 }
 
 void Forward5(double* re, double* im, size_t m, const double* w) {
