@@ -312,21 +312,24 @@ void TransformModulus::NormalizeWrapped(double* digits, int64_t wrap) const {
 }
 
 void TransformModulus::LooseWrapped(double* d, const double* a, const double* s) const {
-  const size_t L = length_;
+  Wrap(d, LooseRange(d, a, s, length_, scratch_.data()));
+}
+
+int64_t TransformModulus::LooseRange(double* d, const double* a, const double* s, size_t n,
+                                     double* scratch) const {
   // y mod R and q get two of the carry's three rounds: digits near balanced serve a transform's
   // input as well, and the third round costs a few per cent (0.96-0.98 of a squaring's time at
   // 20,000 and 100,000 digits, about the same at 50,000).
   if (k_.loose_carry) {
     double top = 0;
-    const double widest = k_.loose_carry(d, a, s, scratch_.data(), L, bits_, &top);
+    const double widest = k_.loose_carry(d, a, s, scratch, n, bits_, &top);
     // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
-    if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(Carry(d));
-    Wrap(d, int64_t(top));
-    return;
+    if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(CarryRange(d, n, scratch));
+    return int64_t(top);
   }
   if (s || d != a)
-    for (size_t j = 0; j < L; ++j) d[j] = s ? a[j] - s[j] : a[j];
-  NormalizeWrapped(d);
+    for (size_t j = 0; j < n; ++j) d[j] = s ? a[j] - s[j] : a[j];
+  return CarryRange(d, n, scratch);
 }
 
 void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {

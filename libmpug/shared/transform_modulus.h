@@ -163,6 +163,9 @@ class TransformModulus {
   // d = a - s mod R (s may be null; a may be d) in digits near balanced form, for a transform's
   // input: within 2^(b-1) (1 + 1/16) in size, which keeps the output of a product below N too.
   void LooseWrapped(double* d, const double* a, const double* s) const;
+  // The same for n digits with n of scratch, mod nothing: returns the carry out of the top.
+  int64_t LooseRange(double* d, const double* a, const double* s, size_t n,
+                     double* scratch) const;
   // Brings L digits to balanced form; returns the carry out of the top digit.
   int64_t Carry(double* digits) const;
   // The same for n digits with n of scratch.

@@ -3,7 +3,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "transform_modulus.h"
@@ -238,7 +237,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
         StreamOut(hi_run, w, hi + at);
       }
     }
-    if (stream_out) _mm_sfence();
+    _mm_sfence();  // finish may have streamed out as well
     team_worst_[item * kApart] = worst;
   });
   double most = 0;
@@ -344,12 +343,11 @@ double TransformModulus::CyclicTimesNTeam() {
     for (int i = 0; i < count; ++i)
       k_.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
   });
-  // A band again: the inverse passes, s = lo + hi + the rounded product into hi_, then
-  // t = s / 2 mod 2^(bL) - 1 (as cyclic_unpack: digit k takes the lowest bit of digit k + 1)
-  // into lo_ for each run of the band's digits but its last, carried, the carry out kept for
+  // A band again: the inverse passes, then for each run of the band's digits cyclic_unpack:
+  // s = lo + hi + the rounded product into hi_, t = s / 2 mod 2^(bL) - 1 into lo_ (digit k
+  // takes the lowest bit of digit k + 1, so the run's last digit, which needs the next run's
+  // first, is left to the settling step), carried but that last digit, the carry out kept for
   // the settling step.
-  const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
-  const double half = double(int64_t(1) << (bits_ - 1));
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
@@ -362,17 +360,10 @@ double TransformModulus::CyclicTimesNTeam() {
     bd.Radix(lr, li, c0, w, false);
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
-      const size_t j0 = 2 * (row * c.seg + c0);
-      const double* pr = lr + bd.At(row, w);
-      const double* pi = li + bd.At(row, w);
-      for (size_t i = 0; i < w; ++i) {
-        const double ra = (pr[i] + magic) - magic, ri = (pi[i] + magic) - magic;
-        worst = std::max(worst, std::max(std::abs(pr[i] - ra), std::abs(pi[i] - ri)));
-        hi_[j0 + 2 * i] += lo_[j0 + 2 * i] + ra;
-        hi_[j0 + 2 * i + 1] += lo_[j0 + 2 * i + 1] + ri;
-      }
-      const size_t last = j0 + 2 * w - 1;
-      for (size_t k = j0; k < last; ++k) lo_[k] = HalfOfSum(hi_[k], hi_[k + 1], half);
+      const size_t j0 = 2 * (row * c.seg + c0), last = j0 + 2 * w - 1;
+      worst = std::max(worst, k_.cyclic_unpack(lr + bd.At(row, w), li + bd.At(row, w),
+                                               lo_.data() + j0, hi_.data() + j0,
+                                               lo_.data() + j0, w, bits_));
       team_carry_[(row * bands + item) * kApart] =
           CarryRange(lo_.data() + j0, last - j0, &scratch_[j0]);
     }
@@ -475,22 +466,26 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
     starts[runs] = L;
   };
   auto long_starts = [&] { set_starts(long_runs, [&](size_t r) { return long_cut.RunStart(r); }); };
-  // Carries the run of n digits at `at` and keeps what leaves it for the settling step.
+  // Brings the run of n digits at `at`, d = a - s (s may be null, d may be a), near balanced
+  // form (a transform's input, as LooseWrapped) and keeps what leaves it for the settling step.
+  auto loose_run = [&](int64_t* into, size_t run, double* d, const double* a, const double* s,
+                       size_t at, size_t n) {
+    into[run * kApart] = LooseRange(d, a, s, n, &scratch_[at]);
+  };
+  // The same, brought to balanced form.
   auto carry_run = [&](int64_t* into, size_t run, double* digits, size_t at, size_t n) {
     into[run * kApart] = CarryRange(digits, n, &scratch_[at]);
   };
   auto last = [&](const int64_t* from) { return from[(starts.size() - 2) * kApart]; };
-  // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R carried run by run.
-  // y mod R is made and carried in the member's own buffer and streamed out (as StreamOut
-  // says): the members that read it next, for the short transform's bands, take other runs.
+  // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R brought near balanced form run
+  // by run. y mod R is made in the member's own buffer and streamed out (as StreamOut says):
+  // the members that read it next, for the short transform's bands, take other runs.
   auto fold = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
     if (fault_ && at == 0) lo_run[0] += 1;
     thread_local std::vector<double> buf;
     buf.resize(n);
-    for (size_t j = 0; j < n; ++j) buf[j] = lo_run[j] - hi_run[j];
-    carry_run(carry, run, buf.data(), at, n);
+    loose_run(carry, run, buf.data(), lo_run, hi_run, at, n);
     StreamOut(buf.data(), n, r_.data() + at);
-    _mm_sfence();
   };
   // With the cyclic q N, y's halves are next read by the cyclic product's bands, other
   // members: they are streamed out too. The full-length q N's sum reads them on this member.
@@ -499,10 +494,10 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   long_starts();
   Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
   // q = -y / N mod R by the short transform: the runs of its low half, then of its high half,
-  // carried in the member's buffers and streamed out (others read q next).
+  // brought near balanced form in the member's buffers and streamed out (others read q next).
   auto halves = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
-    carry_run(carry, run, lo_run, at, n);
-    carry_run(carry, short_runs + run, hi_run, at, n);
+    loose_run(carry, run, lo_run, lo_run, nullptr, at, n);
+    loose_run(carry, short_runs + run, hi_run, hi_run, nullptr, at, n);
   };
   worst = std::max(worst, ConvolveTeam(h, r_.data(), r_.data() + h, nullptr, nullptr,
                                        ni_re_.data(), ni_im_.data(), 1.0, q_.data(),
