@@ -83,12 +83,15 @@ double TransformModulus::CyclicTimesN() {
   const size_t n = length_ / 2;
   double* re = re_.data();
   double* im = im_.data();
-  // q's even digits into re, its odd ones into im; from a fifth of 512 (a power of two from
-  // 2,048) on the way into the radix-5 pass (the first radix-2 pass).
-  if (n % 5 == 0 && n / 5 >= 512 && k_.interleaved_forward5) {
+  // q's even digits into re, its odd ones into im, on the way into the first pass (radix 5 or 3,
+  // or the first radix-2 pass of a power of two) where the kernels have it.
+  if (n % 5 == 0 && k_.interleaved_forward5) {
     k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
     ForwardParts(re, im, n);
-  } else if (n % 5 != 0 && n % 3 != 0 && n >= 2048 && k_.interleaved_forward) {
+  } else if (n % 3 == 0 && k_.interleaved_forward3) {
+    k_.interleaved_forward3(re, im, q_.data(), n / 3, r3_short_.data());
+    ForwardParts(re, im, n);
+  } else if (n % 5 != 0 && n % 3 != 0 && k_.interleaved_forward) {
     k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());
   } else {
     for (size_t j = 0; j < n; ++j) {

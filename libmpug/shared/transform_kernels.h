@@ -118,6 +118,9 @@ struct TransformKernels {
                               const double* wi_re, const double* wi_im, size_t n,
                               const double* tw_re, const double* tw_im, const double* b_re,
                               const double* b_im, double scale);
+  // For a length 3m: re_j = q_2j and im_j = q_2j+1 (j < 3m), then forward3 over all m columns
+  // (w: forward3's w1 and w2 one after the other, as in TransformModulus), in one sweep.
+  void (*interleaved_forward3)(double* re, double* im, const double* q, size_t m, const double* w);
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next

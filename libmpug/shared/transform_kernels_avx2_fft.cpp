@@ -124,6 +124,13 @@ inline void Deinterleave(const double* at, V& r, V& i) {
   i = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xd8);
 }
 
+// The cyclic product's input as the source of a pass: value p is q_2p + i q_2p+1.
+struct InInterleaved {
+  const double* q;
+  size_t m;
+  void operator()(size_t s, size_t j, V& r, V& i) const { Deinterleave(q + 2 * (s * m + j), r, i); }
+};
+
 // One radix-2 pass of half-size h (a multiple of 4) over one block of 2h.
 template <void (*Pair)(V&, V&, V&, V&, V, V), class In, class Out>
 void Pass2Body(size_t h, const double* tw_re, const double* tw_im, In in, Out out) {
@@ -147,13 +154,19 @@ constexpr auto InversePass2 = Pass2<InversePair>;
 
 // The passes of half-size 2q and q (q a multiple of 4) over one block of 4q. The second twiddle
 // of the first pass, W^(j + q) of 4q, is -i W^j and costs no loads.
-void ForwardPass4(double* re, double* im, size_t q, const double* tw_re, const double* tw_im) {
+// The values come from `in` (parts q apart, as InArray{re, im, q}) and go to re, im.
+template <class In>
+void ForwardPass4Body(double* re, double* im, size_t q, const double* tw_re, const double* tw_im,
+                      In in) {
   const double *war = tw_re + 2 * q, *wai = tw_im + 2 * q, *wcr = tw_re + q, *wci = tw_im + q;
   double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
   double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
   for (size_t j = 0; j < q; j += 4) {
-    const V x0r = Load(r0 + j), x0i = Load(i0 + j), x1r = Load(r1 + j), x1i = Load(i1 + j);
-    const V x2r = Load(r2 + j), x2i = Load(i2 + j), x3r = Load(r3 + j), x3i = Load(i3 + j);
+    V x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+    in(0, j, x0r, x0i);
+    in(1, j, x1r, x1i);
+    in(2, j, x2r, x2i);
+    in(3, j, x3r, x3i);
     const V wr = Load(war + j), wi = Load(wai + j);
     const V a0r = _mm256_add_pd(x0r, x2r), a0i = _mm256_add_pd(x0i, x2i);
     const V a1r = _mm256_add_pd(x1r, x3r), a1i = _mm256_add_pd(x1i, x3i);
@@ -175,6 +188,10 @@ void ForwardPass4(double* re, double* im, size_t q, const double* tw_re, const d
     pair(r0, i0, r1, i1, a0r, a0i, a1r, a1i);
     pair(r2, i2, r3, i3, a2r, a2i, a3r, a3i);
   }
+}
+
+void ForwardPass4(double* re, double* im, size_t q, const double* tw_re, const double* tw_im) {
+  ForwardPass4Body(re, im, q, tw_re, tw_im, InArray{re, im, q});
 }
 
 // Its inverse: the pass of half-size q, then that of 2q, conjugate twiddles.
@@ -366,16 +383,27 @@ void Leaves(double* re, double* im, size_t n, const double* tw_re, const double*
 
 // The passes above the blocks of 16 of a length n <= kBlock (n >= 16): one of radix 2 when their
 // count is odd, then pairs.
-void ForwardUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+// The first pass reads its values from source(m), a pass source with parts m apart (n >= 32).
+template <class Source>
+void ForwardUpperFrom(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
+                      Source source) {
   size_t h = n / 2;
   int passes = 0;
   for (size_t t = h; t >= 16; t /= 2) ++passes;
   if (passes % 2) {
-    ForwardPass2(re, im, h, tw_re, tw_im);
+    Pass2Body<ForwardPair>(h, tw_re, tw_im, source(h), OutArray{re, im, h});
     h /= 2;
+  } else {
+    ForwardPass4Body(re, im, h / 2, tw_re, tw_im, source(h / 2));
+    h /= 4;
   }
   for (; h >= 32; h /= 4)
     for (size_t s = 0; s < n; s += 2 * h) ForwardPass4(re + s, im + s, h / 2, tw_re, tw_im);
+}
+
+void ForwardUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
+  if (n < 32) return;
+  ForwardUpperFrom(re, im, n, tw_re, tw_im, [&](size_t m) { return InArray{re, im, m}; });
 }
 
 void InverseUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
@@ -401,7 +429,11 @@ void Forward(double* re, double* im, size_t n, const double* tw_re, const double
 // Forward with the first radix-2 pass of a split length reading q's even and odd values.
 void InterleavedForward(double* re, double* im, const double* q, size_t n, const double* tw_re,
                         const double* tw_im) {
-  if (n <= kBlock) return Avx2LoopKernels().interleaved_forward(re, im, q, n, tw_re, tw_im);
+  if (n < 32) return Avx2LoopKernels().interleaved_forward(re, im, q, n, tw_re, tw_im);
+  if (n <= kBlock) {
+    ForwardUpperFrom(re, im, n, tw_re, tw_im, [&](size_t m) { return InInterleaved{q, m}; });
+    return ForwardLeaves(re, im, n, tw_re, tw_im);
+  }
   const size_t h = n / 2;
   for (size_t j = 0; j < h; j += 4) {
     V ur, ui, vr, vi;
@@ -725,13 +757,6 @@ struct OutUnpackBy {
   }
 };
 
-// The cyclic product's input as the source of a pass: value p is q_2p + i q_2p+1.
-struct InInterleaved {
-  const double* q;
-  size_t m;
-  void operator()(size_t s, size_t j, V& r, V& i) const { Deinterleave(q + 2 * (s * m + j), r, i); }
-};
-
 using InPack = InPackBy<WholeTable>;
 using OutUnpack = OutUnpackBy<WholeTable>;
 using InPackFifth = InPackBy<FirstFifth<false>>;
@@ -892,6 +917,18 @@ double Inverse5Unpack(double* re, double* im, double* lo, double* hi, const doub
 void InterleavedForward5(double* re, double* im, const double* q, size_t m, const double* w) {
   if (m % 4) return Avx2LoopKernels().interleaved_forward5(re, im, q, m, w);
   PackThenForward5(re, im, InInterleaved{q, m}, m, w);
+}
+
+// The radix-3 pass reading q directly up to a stride of 4 KB, as PackForward3; above, the two
+// sweeps.
+void InterleavedForward3(double* re, double* im, const double* q, size_t m, const double* w) {
+  if (m % 4 == 0 && m < 512)
+    return Forward3Body(m, w, w + m, InInterleaved{q, m}, OutArray{re, im, m});
+  for (size_t j = 0; j < 3 * m; ++j) {
+    re[j] = q[2 * j];
+    im[j] = q[2 * j + 1];
+  }
+  Radix3<true>(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
 // The same with only the first fifth of the weights (see pack_forward5_fifth).
@@ -1194,6 +1231,7 @@ const TransformKernels& Avx2Kernels() {
     k.inverse5_unpack_fifth = Inverse5UnpackFifth;
     k.interleaved_forward5 = InterleavedForward5;
     k.interleaved_forward = InterleavedForward;
+    k.interleaved_forward3 = InterleavedForward3;
     k.pack_cycle_unpack = PackCycleUnpack;
     return k;
   }();

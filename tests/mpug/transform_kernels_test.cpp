@@ -308,21 +308,26 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
   }
 }
 
-// interleaved_forward5 and interleaved_forward of the portable and the avx2 build equal q's even
-// and odd values put into re and im, then the portable forward5 or forward.
+// interleaved_forward5, interleaved_forward3 and interleaved_forward of the portable and the avx2
+// build equal q's even and odd values put into re and im, then the portable forward5, forward3
+// or forward (lengths where the first power-of-two pass is of radix 2 or 4, within a block of the
+// avx2 transforms or above, and radix passes below and above a stride of 4 KB).
 TEST_F(Avx2Transform, InterleavedForwardsEqualTheSteps) {
   std::mt19937_64 rng(53);
   for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
     ASSERT_NE(k->interleaved_forward5, nullptr) << k->name;
+    ASSERT_NE(k->interleaved_forward3, nullptr) << k->name;
     ASSERT_NE(k->interleaved_forward, nullptr) << k->name;
-    for (size_t parts : {5, 1})
-      for (size_t m : {2, 4, 64, 512, 2048, 4096}) {
+    for (size_t parts : {5, 3, 1})
+      for (size_t m : {2, 4, 32, 64, 128, 512, 2048, 4096}) {
         const size_t n = parts * m;
         const Tables t(n);
         const Signal q(2 * n, rng);  // its re: the 2n reals
         Signal got(n, rng), want(n, rng);
         if (parts == 5)
           k->interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
+        else if (parts == 3)
+          k->interleaved_forward3(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
         else
           k->interleaved_forward(got.re.data(), got.im.data(), q.re.data(), n, t.tw_re.data(),
                                  t.tw_im.data());
@@ -330,7 +335,7 @@ TEST_F(Avx2Transform, InterleavedForwardsEqualTheSteps) {
           want.re[j] = q.re[2 * j];
           want.im[j] = q.re[2 * j + 1];
         }
-        if (parts == 5)
+        if (parts > 1)
           RadixForward(portable_, t, want.re.data(), want.im.data());
         else
           portable_.forward(want.re.data(), want.im.data(), n, t.tw_re.data(), t.tw_im.data());
