@@ -25,7 +25,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
   const size_t L = length_, n = L / 2;
   // 2^(bL) mod p = 2^(bL mod 61): were that 1, p would divide 2^(bL) - 1 and the check would not
   // tell t from t + 2^(bL) - 1, so such a modulus keeps the long q N. With digits below 61 bits
-  // and lengths 2^k, 3 2^k and 5 2^k, 61 divides neither factor: it does not happen today.
+  // and lengths 2^k, 3 2^k, 5 2^k and 9 2^k, 61 divides neither factor: it does not happen today.
   const unsigned e = unsigned((uint64_t(bits_) * L) % 61);
   cyclic_allowed_ = e != 0;
   cyclic_ = cyclic_allowed_;
@@ -34,17 +34,19 @@ void TransformModulus::SetUpCyclic(const double* digits) {
   n_mod_p_ = mpz_fdiv_ui(n_, kP);
 
   // The transform's output for frequency 3k + r (5k + r) sits in block r at rev(k): k pairs with
-  // n - k in block (3 - r) mod 3 at the mirrored place, and within block 0 (the power of two
-  // m) position p in [h, 2h) with 3h - 1 - p.
-  const size_t blocks = n % 3 == 0 ? 3 : n % 5 == 0 ? 5 : 1, m = n / blocks;
+  // n - k in block (3 - r) mod 3 at the mirrored place (for 9 blocks see PairedPart), and within
+  // block 0 (the power of two m) position p in [h, 2h) with 3h - 1 - p.
+  const size_t blocks = Parts(n), m = n / blocks;
   runs_.clear();
   size_t at = 0;
   for (size_t h = 2; h < m; h *= 2) {
     runs_.push_back({h, 2 * h - 1, h / 2, at});
     at += h / 2;
   }
-  for (size_t r = 1; 2 * r < blocks; ++r) {
-    runs_.push_back({r * m, (blocks - r) * m + m - 1, m, at});
+  for (size_t r = 1; r < blocks; ++r) {
+    const size_t paired = PairedPart(blocks, r);
+    if (paired < r) continue;
+    runs_.push_back({r * m, paired * m + m - 1, m, at});
     at += m;
   }
   pairs_ = at;
@@ -84,12 +86,14 @@ double TransformModulus::CyclicTimesN() {
   double* re = re_.data();
   double* im = im_.data();
   // q's even digits into re, its odd ones into im, on the way into the first pass (radix 5 or 3,
-  // or the first radix-2 pass of a power of two) where the kernels have it.
+  // the outer radix-3 pass of 9 parts, or the first radix-2 pass of a power of two) where the
+  // kernels have it.
   if (n % 5 == 0 && k_.interleaved_forward5) {
     k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
     ForwardParts(re, im, n);
   } else if (n % 3 == 0 && k_.interleaved_forward3) {
     k_.interleaved_forward3(re, im, q_.data(), n / 3, r3_short_.data());
+    if (Parts(n) == 9) InnerThirds(re, im, n, true);  // that was the outer pass
     ForwardParts(re, im, n);
   } else if (n % 5 != 0 && n % 3 != 0 && k_.interleaved_forward) {
     k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());

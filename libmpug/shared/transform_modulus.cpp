@@ -30,14 +30,29 @@ int Log2(size_t v) {
 // Up to kExactLogLength the length's own logarithm counts instead of the next power of two's:
 // 320 and 384 take 21 bits, so 2,000 digits fit in 320 instead of 384 and 2,400 in 384 instead
 // of 512 (largest distance seen there 0.03; above, the lengths keep their rounded logarithm).
+// Lengths 9 2^k take their own logarithm at every size: 18,432 then takes 19 bits, so 100,000
+// digits fit in it instead of 20,480 x 17 (largest distance seen over 24,000 products of random
+// moduli at the top of each range: 2,304 x 20 bits 0.043, 4,608 x 19 0.017, 9,216 x 19 0.024,
+// 18,432 x 19 0.038).
 constexpr size_t kExactLogLength = 2048;
 
+// The shortest length 9 2^k chosen, above the small lengths' own kernels (at 288-1,152 it
+// measured 0.90-0.93 of the longer length's time as well).
+constexpr size_t kNinthsMinLength = 2304;
+
 int MaxDigitBits(size_t length) {
-  const double lg = length <= kExactLogLength ? std::log2(double(length)) : double(Log2(length));
+  const bool ninths = length % 9 == 0;
+  const double lg = length <= kExactLogLength || ninths ? std::log2(double(length))
+                                                        : double(Log2(length));
   const double b = (53.0 - 0.5 * lg - std::log2(lg) - 3.6) / 2.0;
   int bits = int(std::floor(b));
-  // The rounding trick needs every output below 2^51: L 2^(2b-2) < 2^51.
-  while (Log2(length) + 2 * bits - 2 > 50) --bits;
+  // The rounding trick needs every output below 2^51: L 2^(2b-2) < 2^51 (for 9 2^k with the
+  // length's own logarithm, which lets 18,432 take 19 bits; a larger output fails the product's
+  // checks and is redone).
+  if (ninths)
+    while (std::log2(double(length)) + 2 * bits - 2 >= 51) --bits;
+  else
+    while (Log2(length) + 2 * bits - 2 > 50) --bits;
   return bits;
 }
 
@@ -101,15 +116,17 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   mpz_set(n_, n);
   const size_t nbits = mpz_sizeinbase(n, 2);
   if (mpz_sgn(n) <= 0 || mpz_even_p(n) || nbits <= 64) return;
-  // The shortest length (2^k, 5 2^k or 3 2^k) whose digits hold 64 N, so that a product of two
-  // values up to 3 N in size comes out below N in size.
+  // The shortest length (2^k, 9 2^(k-3), 5 2^(k-2) or 3 2^(k-1)) whose digits hold 64 N, so that
+  // a product of two values up to 3 N in size comes out below N in size.
   const size_t need = nbits + kHeadroomBits;
   size_t length = 0;
   int bits = 0;
   for (size_t p = 16;; p *= 2) {
     // 5 2^k from 80 on (its short transform has fifths of 8 and more).
-    for (size_t candidate : {p, p / 4 * 5, p / 2 * 3}) {
-      if (candidate < 16 || (candidate % 5 == 0 && candidate < 80)) continue;
+    for (size_t candidate : {p, p / 8 * 9, p / 4 * 5, p / 2 * 3}) {
+      if (candidate < 16 || (candidate % 5 == 0 && candidate < 80) ||
+          (candidate % 9 == 0 && candidate < kNinthsMinLength))
+        continue;
       const int most = digitBits > 0 ? digitBits : MaxDigitBits(candidate);
       if (size_t(most) * candidate >= need) {
         length = candidate;
@@ -138,7 +155,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   }
 
   const size_t half = length / 2;
-  const size_t pow2 = length % 3 == 0 ? length / 3 : length % 5 == 0 ? length / 5 : length;
+  const size_t pow2 = length / Parts(length);
   tw_re_.assign(pow2, 0);
   tw_im_.assign(pow2, 0);
   for (size_t h = 1; h < pow2; h *= 2)
@@ -163,6 +180,10 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   };
   radix3(length, r3_long_);
   radix3(half, r3_short_);
+  if (Parts(length) == 9) {
+    radix3(length / 3, r9_long_);
+    radix3(half / 3, r9_short_);
+  }
   // The radix-5 twiddles W^(r j) for r = 1..4, j < n / 5.
   auto radix5 = [](size_t n, std::vector<double>& t) {
     t.clear();
@@ -341,47 +362,53 @@ void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
 }
 
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
-  if (n % 5 == 0) {
+  const size_t parts = Parts(n);
+  if (parts == 5) {
     k_.forward5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
-  } else if (n % 3 == 0) {
+  } else if (parts != 1) {
     const size_t m = n / 3;
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
     k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+    if (parts == 9) InnerThirds(re, im, n, true);
   }
   ForwardParts(re, im, n);
 }
 
 void TransformModulus::ForwardParts(double* re, double* im, size_t n) const {
-  const size_t parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1, m = n / parts;
+  const size_t parts = Parts(n), m = n / parts;
   for (size_t t = 0; t < parts; ++t)
     k_.forward(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
+}
+
+void TransformModulus::InnerThirds(double* re, double* im, size_t n, bool forward) const {
+  const size_t m = n / 9;
+  const double* w = (n == length_ ? r9_long_ : r9_short_).data();
+  for (size_t t = 0; t < 3; ++t)
+    (forward ? k_.forward3 : k_.inverse3)(re + 3 * m * t, im + 3 * m * t, m, m, w, w + m,
+                                          w + 2 * m, w + 3 * m);
 }
 
 void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
-  if (n % 5 == 0) {
-    const size_t m = n / 5;
-    for (size_t t = 0; t < 5; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
+  const size_t parts = Parts(n), m = n / parts;
+  for (size_t t = 0; t < parts; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
+  if (parts == 5) {
     k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
-    return;
+  } else if (parts != 1) {
+    if (parts == 9) InnerThirds(re, im, n, false);
+    const size_t third = n / 3;
+    const double* w = (n == length_ ? r3_long_ : r3_short_).data();
+    k_.inverse3(re, im, third, third, w, w + third, w + 2 * third, w + 3 * third);
   }
-  if (n % 3 != 0) {
-    k_.inverse(re, im, n, tr, ti);
-    return;
-  }
-  const size_t m = n / 3;
-  const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-  for (size_t t = 0; t < 3; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
-  k_.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
 }
 
 // The first and the last sweep of a transform of length n with pack's and unpack's in them (the
-// radix-5 or radix-3 pass, where the kernels have the fused forms): Cycle's, and the products'
-// other transforms.
+// radix-5 or radix-3 pass, where the kernels have the fused forms; for 9 parts the outer radix-3
+// pass): Cycle's, and the products' other transforms.
 struct TransformModulus::Sweeps {
   const double *w_re, *w_im, *wi_re, *wi_im, *w5, *w3;
-  size_t parts, m;
+  size_t parts, m, third;  // third: the outer radix-3 pass's (n / 3)
   bool fifths, fused5, fused3;
 };
 
@@ -392,17 +419,18 @@ TransformModulus::Sweeps TransformModulus::SweepsFor(size_t n) const {
   s.w_im = (longer ? wl_im_ : ws_im_).data();
   s.wi_re = (longer ? wli_re_ : wsi_re_).data();
   s.wi_im = (longer ? wli_im_ : wsi_im_).data();
-  s.parts = n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1;
+  s.parts = Parts(n);
   s.m = n / s.parts;
+  s.third = n / 3;
   s.w5 = s.parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
-  s.w3 = s.parts == 3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  s.w3 = s.parts % 3 == 0 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
   // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
   // for radix 5 from a fifth of 512 (about 12,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
   // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
   s.fifths = s.parts == 5 && s.m >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
   s.fused5 = s.parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
-  s.fused3 = s.parts == 3 && k_.pack_forward3 && k_.inverse3_unpack;
+  s.fused3 = s.w3 && k_.pack_forward3 && k_.inverse3_unpack;
   return s;
 }
 
@@ -414,12 +442,14 @@ void TransformModulus::PackFirstPass(double* re, double* im, const double* a, co
   } else if (s.fused5) {
     k_.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, m, s.w5);
   } else if (s.fused3) {
-    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, m, s.w3);
+    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, s.third, s.w3);
   } else {
     k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * m);
     if (s.parts == 5) k_.forward5(re, im, m, s.w5);
-    if (s.parts == 3) k_.forward3(re, im, m, m, s.w3, s.w3 + m, s.w3 + 2 * m, s.w3 + 3 * m);
+    const size_t t = s.third;
+    if (s.w3) k_.forward3(re, im, t, t, s.w3, s.w3 + t, s.w3 + 2 * t, s.w3 + 3 * t);
   }
+  if (s.parts == 9) InnerThirds(re, im, 9 * m, true);
 }
 
 double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, double* hi,
@@ -427,9 +457,11 @@ double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, doub
   const size_t m = s.m;
   if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
   if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
-  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w3);
+  if (s.parts == 9) InnerThirds(re, im, 9 * m, false);
+  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.third, s.w3);
   if (s.parts == 5) k_.inverse5(re, im, m, s.w5);
-  if (s.parts == 3) k_.inverse3(re, im, m, m, s.w3, s.w3 + m, s.w3 + 2 * m, s.w3 + 3 * m);
+  const size_t t = s.third;
+  if (s.w3) k_.inverse3(re, im, t, t, s.w3, s.w3 + t, s.w3 + 2 * t, s.w3 + 3 * t);
   return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * m);
 }
 

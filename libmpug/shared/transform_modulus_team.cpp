@@ -38,7 +38,7 @@ struct Cut {
 
 Cut CutFor(size_t n, size_t members) {
   Cut c{};
-  c.parts = n % 3 == 0 ? 3 : n % 5 == 0 ? 5 : 1;
+  c.parts = TransformModulus::Parts(n);
   c.m = n / c.parts;
   // Segments: about one for every two members, since every segment more costs a pass over
   // the bands (measured at 100,000 digits, 15 members: 2 segments of each fifth beat 1 and 4).
@@ -82,7 +82,7 @@ constexpr size_t kTeamMinPart = 256;
 struct Bands {
   const TransformKernels& k;
   Cut c;
-  const double *r3, *r5, *tr, *ti;
+  const double *r3, *r5, *tr, *ti, *r9;
 
   size_t Rows() const { return c.parts * c.segs; }
   // Where the copy of a band w wide holds a row.
@@ -97,6 +97,29 @@ struct Bands {
         (forward ? k.forward3 : k.inverse3)(lr + s * run, li + s * run, w, w,
                                              r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
                                              r3 + 3 * m + j0);
+      }
+      return;
+    }
+    if (c.parts == 9) {
+      // The outer radix-3 pass over rows p, p + 3, p + 6 (its W^j at j = p m + the column), the
+      // inner one over each three rows in a row; the inverse the other way round.
+      const auto outer = forward ? k.forward3 : k.inverse3;
+      for (size_t s = 0; s < c.segs; ++s) {
+        const size_t j0 = s * c.seg + c0;
+        double* sr = lr + s * run;
+        double* si = li + s * run;
+        auto inner = [&] {
+          for (size_t t = 0; t < 3; ++t)
+            (forward ? k.forward3 : k.inverse3)(sr + 3 * t * w, si + 3 * t * w, w, w, r9 + j0,
+                                                 r9 + m + j0, r9 + 2 * m + j0, r9 + 3 * m + j0);
+        };
+        if (!forward) inner();
+        for (size_t p = 0; p < 3; ++p) {
+          const size_t j = p * m + j0;
+          outer(sr + p * w, si + p * w, 3 * w, w, r3 + j, r3 + 3 * m + j, r3 + 6 * m + j,
+                r3 + 9 * m + j);
+        }
+        if (forward) inner();
       }
       return;
     }
@@ -165,7 +188,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const int inputs = b ? 2 : 1;
   if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
 
-  const Bands bd{k_, c, r3, r5, tr, ti};
+  const Bands bd{k_, c, r3, r5, tr, ti, (longer ? r9_long_ : r9_short_).data()};
   const size_t rows = c.parts * c.segs;
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
@@ -281,7 +304,7 @@ double TransformModulus::CyclicTimesNTeam() {
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
-  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti};
+  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti, r9_short_.data()};
   const size_t bands = c.bands, rows = bd.Rows();
   double* const re = re_.data();
   double* const im = im_.data();
@@ -315,7 +338,7 @@ double TransformModulus::CyclicTimesNTeam() {
   const size_t segs = c.segs;
   auto partner = [&](size_t g) {
     const size_t r = g / segs, s = g % segs;
-    if (r > 0) return (c.parts - r) * segs + (segs - 1 - s);
+    if (r > 0) return TransformModulus::PairedPart(c.parts, r) * segs + (segs - 1 - s);
     if (s == 0) return size_t(0);
     size_t h = 1;
     while (2 * h <= s) h *= 2;

@@ -67,11 +67,10 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 31);
-  int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;
-  for (size_t bits : {mpug::kTeamMinBits, size_t(400000), size_t(460000)}) {
+  std::multiset<size_t> shapes;  // the length's odd factor
+  for (size_t bits : {mpug::kTeamMinBits, size_t(360000), size_t(400000), size_t(460000)}) {
     const Mpz m = RandomOdd(rs, bits);
-    const size_t length = mpug::TransformModulus(m.v).Length();
-    (length % 3 == 0 ? lengthsOfThree : length % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
+    shapes.insert(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
     Mpz e, want, two(2ul);
     mpz_urandomb(e.v, rs, 40);
     mpz_setbit(e.v, 39);
@@ -94,9 +93,7 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
         EXPECT_LT(stats.worst_round_error, 0.1) << where;
       }
   }
-  EXPECT_EQ(lengthsOfThree, 1);
-  EXPECT_EQ(lengthsOfFive, 1);
-  EXPECT_EQ(powersOfTwo, 1);
+  EXPECT_EQ(shapes, (std::multiset<size_t>{1, 3, 5, 9}));
   // A team whose every product fails its bound still ends with the right residue.
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
   Mpz e(1000ul), want, got, two(2ul);
@@ -129,16 +126,16 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 77);
-  int lengthsOfThree = 0, lengthsOfFive = 0, powersOfTwo = 0;  // every shape of transform
-  // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits).
-  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 166000}) {
+  std::multiset<size_t> shapes;  // every shape of transform: the length's odd factor
+  // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits); 80,000 and
+  // 166,000 bits: lengths 9 2^9 and 9 2^10 (19 bits), 185,000: 5 2^11.
+  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 80000, 166000, 185000}) {
     const Mpz m = RandomOdd(rs, bits);
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
       ASSERT_TRUE(form.Usable()) << bits;
       ASSERT_TRUE(form.CyclicReduction()) << bits;
-      if (kernels == &mpug::BestKernels())
-        (form.Length() % 3 == 0 ? lengthsOfThree : form.Length() % 5 == 0 ? lengthsOfFive : powersOfTwo)++;
+      if (kernels == &mpug::BestKernels()) shapes.insert(mpug::TransformModulus::Parts(form.Length()));
       for (bool cyclic : {true, false}) {
         form.SetCyclicReduction(cyclic);
         const std::string where = std::to_string(bits) + " bits, " + kernels->name +
@@ -166,9 +163,7 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
       }
     }
   }
-  EXPECT_GE(lengthsOfThree, 2);
-  EXPECT_GE(lengthsOfFive, 2);
-  EXPECT_GE(powersOfTwo, 2);
+  for (size_t parts : {1, 3, 5, 9}) EXPECT_GE(shapes.count(parts), 2u) << parts;
   // Too small for the transform, or even: it declines and the engine uses GMP.
   EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
   EXPECT_FALSE(mpug::TransformModulus(PowerOfTwoPlus(3000, 0).v).Usable());
@@ -304,17 +299,18 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   mpz_urandomb(e.v, rs, 200);
   mpz_setbit(e.v, 199);
   mpz_powm(want.v, two.v, e.v, m.v);
-  // Digits far too wide for the length: the transform's outputs come back wrong (at 100,000 bits
-  // too, length 5 1,024, whose radix-5 passes make the weights of their fifths).
-  const Mpz wide = RandomOdd(rs, 100000);
-  for (const Mpz* modulus : {&m, &wide}) {
+  // Digits far too wide for the length: the transform's outputs come back wrong (at 115,000 bits
+  // too, length 5 1,024, whose radix-5 passes make the weights of their fifths, and at 100,000,
+  // length 9 512).
+  const Mpz wide = RandomOdd(rs, 115000), ninths = RandomOdd(rs, 100000);
+  for (const Mpz* modulus : {&m, &wide, &ninths}) {
     Mpz wanted;
     mpz_powm(wanted.v, two.v, e.v, modulus->v);
     mpug::TransformModulus form(modulus->v, mpug::BestKernels(), 24);
     ASSERT_TRUE(form.Usable());
     ASSERT_TRUE(form.CyclicReduction());
-    if (modulus == &wide) {
-      ASSERT_EQ(form.Length(), 5120u);
+    if (modulus != &m) {
+      ASSERT_EQ(form.Length(), modulus == &wide ? 5120u : 4608u);
     }
     mpug::TransformResidue y;
     form.Enter(y, two.v);
@@ -344,7 +340,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
-  std::set<size_t> shapes;  // the length's odd factor: 1, 3 or 5
+  std::set<size_t> shapes;  // the length's odd factor: 1, 3, 5 or 9
   auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where,
                  bool fault = true) {
     Mpz e, want, got, two(2ul);
@@ -361,18 +357,19 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
     EXPECT_EQ(form.Stats().products, 29u) << where;
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
   };
-  // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths.
-  for (size_t bits : {9000, 23000, 50001, 90000})
+  // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths; 80,000
+  // bits: length 9 512.
+  for (size_t bits : {9000, 23000, 50001, 80000, 90000})
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
       for (bool cyclic : {true, false}) {
         const Mpz m = RandomOdd(rs, bits);
         mpug::TransformModulus form(m.v, *kernels);
         ASSERT_TRUE(form.CyclicReduction()) << bits;
         form.SetCyclicReduction(cyclic);
-        shapes.insert(form.Length() % 3 == 0 ? 3 : form.Length() % 5 == 0 ? 5 : 1);
+        shapes.insert(mpug::TransformModulus::Parts(form.Length()));
         run(form, m, std::to_string(bits) + " bits, " + kernels->name + (cyclic ? ", cyclic" : ", long"));
       }
-  EXPECT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes.size(), 4u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
   mpug::TransformTeam team(3);
   // Without the fault the team's own products pass their checks, either way.
