@@ -115,8 +115,10 @@ class TransformModulus {
   // lo_ by the runs of digits its bands write, all but each run's last digit (which needs the
   // next band's lowest bit), the carry out of each in team_carry_. Then SettleCyclicTeam makes
   // those last digits, settles the runs and takes the residues of x, y, t and q by parts in one
-  // step, and checks the product as ResidueAgrees does.
-  double CyclicTimesNTeam();
+  // step, and checks the product as ResidueAgrees does. The members its pairs step leaves
+  // idle take the residues of x (a), y (b) and q by parts meanwhile (team_early_), which
+  // SettleCyclicTeam then leaves out.
+  double CyclicTimesNTeam(const TransformResidue& a, const TransformResidue* b);
   bool SettleCyclicTeam(const TransformResidue& a, const TransformResidue* b, double scale);
   // The whole product's check, whichever way it was reduced: t R = x y scale + q N mod 2^61 - 1,
   // with t in lo_ (balanced), x = a, y = b (a when null) and rq = q mod 2^61 - 1.
@@ -255,6 +257,8 @@ class TransformModulus {
   std::vector<size_t> team_segments_;  // the cyclic product's first segment of each pair
   std::vector<size_t> team_starts_;  // where the runs of digits of a settling step start
   std::vector<uint64_t> team_residues_;  // each part's residue
+  std::vector<uint64_t> team_early_;     // the same, taken in the pairs step, and their count
+  size_t team_early_parts_ = 0;
 
  public:
   ~TransformModulus();

@@ -299,7 +299,7 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
   return top;
 }
 
-double TransformModulus::CyclicTimesNTeam() {
+double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const TransformResidue* b) {
   const size_t n = length_ / 2, members = size_t(team_->Size());
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
@@ -348,7 +348,21 @@ double TransformModulus::CyclicTimesNTeam() {
   firsts.clear();
   for (size_t g = 0; g < rows; ++g)
     if (partner(g) >= g) firsts.push_back(g);
-  team_->Run(firsts.size(), [&](size_t item) {
+  // The pair items are fewer than the members from 7 on: the others take the residues of x,
+  // y and q by parts (they are final by now; t's come with its settling).
+  const size_t pair_items = firsts.size(), L = length_;
+  const size_t early = members > pair_items ? members - pair_items : 0;
+  const double* const early_arrays[4] = {a.data(), b ? b->data() : nullptr, nullptr, q_.data()};
+  if (team_early_.size() < 4 * early * kApart) team_early_.resize(4 * early * kApart);
+  team_early_parts_ = early;
+  team_->Run(pair_items + early, [&](size_t item) {
+    if (item >= pair_items) {
+      const size_t e = item - pair_items, from = L * e / early, to = L * (e + 1) / early;
+      for (size_t k = 0; k < 4; ++k)
+        if (early_arrays[k])
+          team_early_[(4 * e + k) * kApart] = ResiduePart(early_arrays[k], from, to - from);
+      return;
+    }
     const size_t g[2] = {firsts[item], partner(firsts[item])};
     const int count = g[0] == g[1] ? 1 : 2;
     for (int i = 0; i < count; ++i)
@@ -411,8 +425,10 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
   starts[runs] = L;
   const double half = double(int64_t(1) << (bits_ - 1));
   const int64_t* carry = team_carry_.data();
-  // x, y, t in lo_ and q in q_ (q_ still holds q).
+  // x, y, t in lo_ and q in q_ (q_ still holds q); all but t's residues come from the pairs
+  // step where it had members to spare.
   const double* arrays[4] = {a.data(), b ? b->data() : nullptr, lo_.data(), q_.data()};
+  const size_t early = team_early_parts_;
   if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
   if (team_residues_.size() < 4 * groups * kApart) team_residues_.resize(4 * groups * kApart);
   // A group of runs: the last digit of the run before it (for group 0 the top digit, whose
@@ -438,7 +454,7 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
     const size_t from = starts[i0], to = starts[i1];
     uint64_t* r = &team_residues_[4 * g * kApart];
     for (int k = 0; k < 4; ++k) {
-      if (!arrays[k]) continue;
+      if (!arrays[k] || (k != 2 && early)) continue;
       if (k != 2) {
         r[k * kApart] = ResiduePart(arrays[k], from, to - from);
       } else if (g == 0) {
@@ -462,8 +478,12 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
   uint64_t r[4] = {0, 0, 0, 0};
   for (size_t g = 0; g < groups; ++g)
     for (int k = 0; k < 4; ++k)
-      if (arrays[k] && !(k == 2 && moved) &&
+      if (arrays[k] && !(k == 2 && moved) && (k == 2 || !early) &&
           !AddResidue(r[k], team_residues_[(4 * g + size_t(k)) * kApart]))
+        return false;
+  for (size_t e = 0; e < early; ++e)
+    for (int k = 0; k < 4; ++k)
+      if (arrays[k] && k != 2 && !AddResidue(r[k], team_early_[(4 * e + size_t(k)) * kApart]))
         return false;
   if (moved && !Residue(lo_.data(), r[2])) return false;
   return ResiduesAgree(r[0], b ? r[1] : r[0], r[2], r[3], scale);
@@ -531,7 +551,7 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, starts, -last(carry)));
   if (cyclic_) {
     // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
-    worst = std::max(worst, CyclicTimesNTeam());
+    worst = std::max(worst, CyclicTimesNTeam(a, b));
     Conclude(out, a, b, scale, SettleCyclicTeam(a, b, scale), worst);
     return;
   }

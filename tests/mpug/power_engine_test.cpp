@@ -335,7 +335,7 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
 
 // A product made wrong before its reduction (which then reduces the wrong value exactly) is
 // seen by the residue check alone, and redone: every shape of length, both builds of the loops,
-// both ways of reducing, and a team sharing the transforms with either way.
+// both ways of reducing, and teams sharing the transforms with either way.
 TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
@@ -371,15 +371,19 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
       }
   EXPECT_EQ(shapes.size(), 4u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
-  mpug::TransformTeam team(3);
-  // Without the fault the team's own products pass their checks, either way.
-  for (bool cyclic : {true, false})
-    for (bool fault : {true, false}) {
-      mpug::TransformModulus form(m.v);
-      form.SetTeam(&team);
-      form.SetCyclicReduction(cyclic);
-      run(form, m, std::string("a team of 3, ") + (cyclic ? "cyclic" : "long"), fault);
-    }
+  // Without the fault the team's own products pass their checks, either way; a team of 8 has
+  // more members than the cyclic product's pairs step has items, and the others take residues.
+  for (int members : {3, 8}) {
+    mpug::TransformTeam team(members);
+    for (bool cyclic : {true, false})
+      for (bool fault : {true, false}) {
+        mpug::TransformModulus form(m.v);
+        form.SetTeam(&team);
+        form.SetCyclicReduction(cyclic);
+        run(form, m,
+            "a team of " + std::to_string(members) + (cyclic ? ", cyclic" : ", long"), fault);
+      }
+  }
   gmp_randclear(rs);
 }
 
