@@ -18,18 +18,6 @@ bool Stopped(const std::atomic<bool>* stop) {
   return stop && stop->load(std::memory_order_relaxed);
 }
 
-// The top bits of e (at most 6) as the first power, so the loop starts below them.
-unsigned long TopBits(mpz_srcptr e, mp_bitcnt_t bits, mp_bitcnt_t& rest) {
-  const mp_bitcnt_t top = bits < 6 ? bits : 6;
-  rest = bits - top;
-  mpz_t t;
-  mpz_init(t);
-  mpz_fdiv_q_2exp(t, e, rest);
-  const unsigned long v = mpz_get_ui(t);
-  mpz_clear(t);
-  return v;
-}
-
 bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop) {
   Mont52 form;
   Mont52Setup(form, m);
@@ -37,18 +25,15 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
   mp_bitcnt_t rest;
   mpz_t start;
   mpz_init(start);
-  mpz_setbit(start, TopBits(e, mpz_sizeinbase(e, 2), rest));
+  mpz_setbit(start, ExponentTop(e, rest));
   Mont52Enter(form, y.data(), start, m);
+  mpz_clear(start);
   // A one bit doubles the square in the same pass.
   for (mp_bitcnt_t bit = rest; bit-- > 0;) {
-    if (Stopped(stop)) {
-      mpz_clear(start);
-      return false;
-    }
+    if (Stopped(stop)) return false;
     Mont52Mul(form, y.data(), y.data(), y.data(), mpz_tstbit(e, bit) != 0);
   }
   Mont52Leave(form, result, y.data(), m);
-  mpz_clear(start);
   return true;
 }
 
@@ -112,9 +97,10 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   mp_bitcnt_t rest;
   mpz_t start;
   mpz_init(start);
-  mpz_setbit(start, TopBits(e, mpz_sizeinbase(e, 2), rest));
+  mpz_setbit(start, ExponentTop(e, rest));
   TransformResidue y;
   form.Enter(y, start);
+  mpz_clear(start);
   TeamOrAlone way(form, team.get());
   int outcome = 0;
   for (mp_bitcnt_t bit = rest; bit-- > 0;) {
@@ -127,7 +113,6 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   }
   if (outcome == 0) form.Leave(result, y);
   if (run.stats) *run.stats = form.Stats();
-  mpz_clear(start);
   return outcome;
 }
 

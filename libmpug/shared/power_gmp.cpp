@@ -186,24 +186,30 @@ class Montgomery {
 
 }  // namespace
 
+unsigned long ExponentTop(mpz_srcptr e, mp_bitcnt_t& rest) {
+  const mp_bitcnt_t bits = mpz_sizeinbase(e, 2);
+  const mp_bitcnt_t top = bits < 6 ? bits : 6;
+  rest = bits - top;
+  Mpz t;
+  mpz_fdiv_q_2exp(t.get(), e, rest);
+  return mpz_get_ui(t.get());
+}
+
 bool PowerOfTwoGmp(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    int lowSplit, int belowSplit) {
-  const mp_bitcnt_t bits = mpz_sizeinbase(e, 2);
   Montgomery mont(m, lowSplit, belowSplit);
   const mp_size_t n = mont.Size();
 
-  // The top bits (at most 6, a shift below 64) give the start: 2^top in Montgomery form.
-  const mp_bitcnt_t topBits = bits < 6 ? bits : 6;
+  // The start: 2^top in Montgomery form.
+  mp_bitcnt_t rest;
+  const mp_bitcnt_t shift = ExponentTop(e, rest) + static_cast<mp_bitcnt_t>(n) * GMP_NUMB_BITS;
   Mpz start;
-  mpz_fdiv_q_2exp(start.get(), e, bits - topBits);
-  const mp_bitcnt_t shift = mpz_get_ui(start.get()) + static_cast<mp_bitcnt_t>(n) * GMP_NUMB_BITS;
-  mpz_set_ui(start.get(), 0);
   mpz_setbit(start.get(), shift);
   mpz_mod(start.get(), start.get(), m);
   std::vector<mp_limb_t> y(n, 0);
   for (mp_size_t i = 0; i < n; ++i) y[i] = mpz_getlimbn(start.get(), i);
 
-  for (mp_bitcnt_t bit = bits - topBits; bit-- > 0;) {
+  for (mp_bitcnt_t bit = rest; bit-- > 0;) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
     mont.Square(y.data());
     if (mpz_tstbit(e, bit)) mont.Double(y.data());
