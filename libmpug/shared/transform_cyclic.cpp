@@ -86,14 +86,14 @@ double TransformModulus::CyclicTimesN() {
   double* re = re_.data();
   double* im = im_.data();
   // q's even digits into re, its odd ones into im, on the way into the first pass (radix 5 or 3,
-  // the outer radix-3 pass of 9 parts, or the first radix-2 pass of a power of two) where the
+  // the outer radix-3 pass of 9 or 15 parts, or the first radix-2 pass of a power of two) where the
   // kernels have it.
-  if (n % 5 == 0 && k_.interleaved_forward5) {
+  if (Parts(n) == 5 && k_.interleaved_forward5) {
     k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
     ForwardParts(re, im, n);
   } else if (n % 3 == 0 && k_.interleaved_forward3) {
     k_.interleaved_forward3(re, im, q_.data(), n / 3, r3_short_.data());
-    if (Parts(n) == 9) InnerThirds(re, im, n, true);  // that was the outer pass
+    if (Parts(n) > 5) InnerThirds(re, im, n, true);  // that was the outer pass
     ForwardParts(re, im, n);
   } else if (n % 5 != 0 && n % 3 != 0 && k_.interleaved_forward) {
     k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());

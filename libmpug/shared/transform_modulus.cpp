@@ -37,8 +37,9 @@ int Log2(size_t v) {
 constexpr size_t kExactLogLength = 2048;
 
 // The shortest length 9 2^k chosen, above the small lengths' own kernels (at 288-1,152 it
-// measured 0.90-0.93 of the longer length's time as well).
+// measured 0.90-0.93 of the longer length's time as well), and the shortest 15 2^k.
 constexpr size_t kNinthsMinLength = 2304;
+constexpr size_t kFifteenthsMinLength = 3840;
 
 int MaxDigitBits(size_t length) {
   const bool ninths = length % 9 == 0;
@@ -116,16 +117,17 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   mpz_set(n_, n);
   const size_t nbits = mpz_sizeinbase(n, 2);
   if (mpz_sgn(n) <= 0 || mpz_even_p(n) || nbits <= 64) return;
-  // The shortest length (2^k, 9 2^(k-3), 5 2^(k-2) or 3 2^(k-1)) whose digits hold 64 N, so that
-  // a product of two values up to 3 N in size comes out below N in size.
+  // The shortest length (15 2^(k-4), 2^k, 9 2^(k-3), 5 2^(k-2) or 3 2^(k-1)) whose digits hold
+  // 64 N, so that a product of two values up to 3 N in size comes out below N in size.
   const size_t need = nbits + kHeadroomBits;
   size_t length = 0;
   int bits = 0;
   for (size_t p = 16;; p *= 2) {
     // 5 2^k from 80 on (its short transform has fifths of 8 and more).
-    for (size_t candidate : {p, p / 8 * 9, p / 4 * 5, p / 2 * 3}) {
+    for (size_t candidate : {p / 16 * 15, p, p / 8 * 9, p / 4 * 5, p / 2 * 3}) {
       if (candidate < 16 || (candidate % 5 == 0 && candidate < 80) ||
-          (candidate % 9 == 0 && candidate < kNinthsMinLength))
+          (candidate % 9 == 0 && candidate < kNinthsMinLength) ||
+          (candidate % 15 == 0 && candidate < kFifteenthsMinLength))
         continue;
       const int most = digitBits > 0 ? digitBits : MaxDigitBits(candidate);
       if (size_t(most) * candidate >= need) {
@@ -180,10 +182,6 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   };
   radix3(length, r3_long_);
   radix3(half, r3_short_);
-  if (Parts(length) == 9) {
-    radix3(length / 3, r9_long_);
-    radix3(half / 3, r9_short_);
-  }
   // The radix-5 twiddles W^(r j) for r = 1..4, j < n / 5.
   auto radix5 = [](size_t n, std::vector<double>& t) {
     t.clear();
@@ -199,6 +197,14 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   };
   radix5(length, r5_long_);
   radix5(half, r5_short_);
+  // The inner pass of 9 or 15 parts, over a third.
+  if (Parts(length) == 9) {
+    radix3(length / 3, inner_long_);
+    radix3(half / 3, inner_short_);
+  } else if (Parts(length) == 15) {
+    radix5(length / 3, inner_long_);
+    radix5(half / 3, inner_short_);
+  }
   auto weights = [](size_t m, std::vector<double>& fr, std::vector<double>& fi,
                     std::vector<double>& ir, std::vector<double>& ii) {
     fr.resize(m);
@@ -369,7 +375,7 @@ void TransformModulus::Forward(double* re, double* im, size_t n) const {
     const size_t m = n / 3;
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
     k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-    if (parts == 9) InnerThirds(re, im, n, true);
+    if (parts > 5) InnerThirds(re, im, n, true);
   }
   ForwardParts(re, im, n);
 }
@@ -381,11 +387,14 @@ void TransformModulus::ForwardParts(double* re, double* im, size_t n) const {
 }
 
 void TransformModulus::InnerThirds(double* re, double* im, size_t n, bool forward) const {
-  const size_t m = n / 9;
-  const double* w = (n == length_ ? r9_long_ : r9_short_).data();
+  const size_t parts = Parts(n), m = n / parts, third = n / 3;
+  const double* w = (n == length_ ? inner_long_ : inner_short_).data();
   for (size_t t = 0; t < 3; ++t)
-    (forward ? k_.forward3 : k_.inverse3)(re + 3 * m * t, im + 3 * m * t, m, m, w, w + m,
-                                          w + 2 * m, w + 3 * m);
+    if (parts == 15)
+      (forward ? k_.forward5 : k_.inverse5)(re + third * t, im + third * t, m, w);
+    else
+      (forward ? k_.forward3 : k_.inverse3)(re + third * t, im + third * t, m, m, w, w + m,
+                                            w + 2 * m, w + 3 * m);
 }
 
 void TransformModulus::Inverse(double* re, double* im, size_t n) const {
@@ -396,7 +405,7 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   if (parts == 5) {
     k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
   } else if (parts != 1) {
-    if (parts == 9) InnerThirds(re, im, n, false);
+    if (parts > 5) InnerThirds(re, im, n, false);
     const size_t third = n / 3;
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
     k_.inverse3(re, im, third, third, w, w + third, w + 2 * third, w + 3 * third);
@@ -449,7 +458,7 @@ void TransformModulus::PackFirstPass(double* re, double* im, const double* a, co
     const size_t t = s.third;
     if (s.w3) k_.forward3(re, im, t, t, s.w3, s.w3 + t, s.w3 + 2 * t, s.w3 + 3 * t);
   }
-  if (s.parts == 9) InnerThirds(re, im, 9 * m, true);
+  if (s.parts > 5) InnerThirds(re, im, s.parts * m, true);
 }
 
 double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, double* hi,
@@ -457,7 +466,7 @@ double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, doub
   const size_t m = s.m;
   if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
   if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
-  if (s.parts == 9) InnerThirds(re, im, 9 * m, false);
+  if (s.parts > 5) InnerThirds(re, im, s.parts * m, false);
   if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.third, s.w3);
   if (s.parts == 5) k_.inverse5(re, im, m, s.w5);
   const size_t t = s.third;

@@ -48,17 +48,21 @@ class TransformModulus {
   bool Usable() const { return usable_; }
   bool Stopped() const { return stopped_; }
   size_t Length() const { return length_; }
-  // A transform of length n goes by parts power-of-two transforms after its radix pass(es): 9
-  // (two radix-3 passes), 5, 3 or 1.
-  static size_t Parts(size_t n) { return n % 9 == 0 ? 9 : n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1; }
+  // A transform of length n goes by parts power-of-two transforms after its radix pass(es): 15
+  // or 9 (an outer radix-3 pass, then an inner radix-5 or radix-3 pass over each third), 5, 3
+  // or 1.
+  static size_t Parts(size_t n) {
+    return n % 15 == 0 ? 15 : n % 9 == 0 ? 9 : n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1;
+  }
   // The part that holds the frequencies pairing with part p's (k with n - k, mirrored within
-  // the part): part p holds the frequencies parts k + p, but for 9 parts, where part 3 r + s
-  // holds 9 k + 3 s + r (the outer radix-3 pass takes r, the inner one s).
+  // the part): part p holds the frequencies parts k + p, but for two passes, where part b r + s
+  // (b = parts / 3) holds parts k + 3 s + r (the outer radix-3 pass takes r, the inner one s).
   static size_t PairedPart(size_t parts, size_t p) {
     if (p == 0) return 0;
-    if (parts != 9) return parts - p;
-    const size_t paired = 9 - (3 * (p % 3) + p / 3);  // the frequency class it pairs with
-    return 3 * (paired % 3) + paired / 3;
+    if (parts != 9 && parts != 15) return parts - p;
+    const size_t b = parts / 3;
+    const size_t paired = parts - (3 * (p % b) + p / b);  // the frequency class it pairs with
+    return b * (paired % 3) + paired / 3;
   }
   int DigitBits() const { return bits_; }
   const TransformStats& Stats() const { return stats_; }
@@ -195,8 +199,8 @@ class TransformModulus {
   void Inverse(double* re, double* im, size_t n) const;
   // Forward's power-of-two transforms of the parts, once its radix-3/5 pass is done.
   void ForwardParts(double* re, double* im, size_t n) const;
-  // A length 9m's inner radix-3 passes over its three thirds (after the outer pass forward,
-  // before it inverse).
+  // A length 9m's or 15m's inner radix-3 or radix-5 passes over its three thirds (after the
+  // outer pass forward, before it inverse).
   void InnerThirds(double* re, double* im, size_t n, bool forward) const;
   // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
   // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
@@ -216,7 +220,7 @@ class TransformModulus {
   const TransformKernels& k_;
   bool usable_ = false;
   bool stopped_ = false;
-  size_t length_ = 0;  // L: 2^k, 3 2^k, 5 2^k or 9 2^k
+  size_t length_ = 0;  // L: 2^k, 3 2^k, 5 2^k, 9 2^k or 15 2^k
   int bits_ = 0;
   double safe_ = kSafeRoundError;
   TransformTeam* team_ = nullptr;
@@ -225,9 +229,10 @@ class TransformModulus {
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
   // forward and inverse (the inverse ones divided by the length).
-  // For a length 9m, r3 is the outer radix-3 pass's and r9 the inner one's (of length 3m).
+  // For 9 or 15 parts, r3 is the outer radix-3 pass's and inner the inner pass's (of a third's
+  // length, radix 3 or 5).
   std::vector<double> tw_re_, tw_im_, r3_long_, r3_short_, r5_long_, r5_short_;
-  std::vector<double> r9_long_, r9_short_;
+  std::vector<double> inner_long_, inner_short_;
   std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;
   std::vector<double> n_re_, n_im_;    // long transform of N
   std::vector<double> ni_re_, ni_im_;  // short transform of -1/N mod R

@@ -85,7 +85,7 @@ constexpr size_t kTeamMinPart = 256;
 struct Bands {
   const TransformKernels& k;
   Cut c;
-  const double *r3, *r5, *tr, *ti, *r9;
+  const double *r3, *r5, *tr, *ti, *rin;
 
   size_t Rows() const { return c.parts * c.segs; }
   // Where the copy of a band w wide holds a row.
@@ -103,24 +103,33 @@ struct Bands {
       }
       return;
     }
-    if (c.parts == 9) {
-      // The outer radix-3 pass over rows p, p + 3, p + 6 (its W^j at j = p m + the column), the
-      // inner one over each three rows in a row; the inverse the other way round.
+    if (c.parts == 9 || c.parts == 15) {
+      // The outer radix-3 pass over rows p, p + b, p + 2b (b = parts / 3, its W^j at j = p m +
+      // the column), the inner radix-3 or radix-5 one over each b rows in a row; the inverse the
+      // other way round.
+      const size_t b = c.parts / 3;
       const auto outer = forward ? k.forward3 : k.inverse3;
+      thread_local std::vector<double> iw;
+      if (b == 5) iw.resize(8 * w);
       for (size_t s = 0; s < c.segs; ++s) {
         const size_t j0 = s * c.seg + c0;
         double* sr = lr + s * run;
         double* si = li + s * run;
+        if (b == 5)
+          for (size_t r = 0; r < 8; ++r) std::copy_n(rin + r * m + j0, w, iw.data() + r * w);
         auto inner = [&] {
           for (size_t t = 0; t < 3; ++t)
-            (forward ? k.forward3 : k.inverse3)(sr + 3 * t * w, si + 3 * t * w, w, w, r9 + j0,
-                                                 r9 + m + j0, r9 + 2 * m + j0, r9 + 3 * m + j0);
+            if (b == 5)
+              (forward ? k.forward5 : k.inverse5)(sr + 5 * t * w, si + 5 * t * w, w, iw.data());
+            else
+              (forward ? k.forward3 : k.inverse3)(sr + 3 * t * w, si + 3 * t * w, w, w, rin + j0,
+                                                   rin + m + j0, rin + 2 * m + j0, rin + 3 * m + j0);
         };
         if (!forward) inner();
-        for (size_t p = 0; p < 3; ++p) {
-          const size_t j = p * m + j0;
-          outer(sr + p * w, si + p * w, 3 * w, w, r3 + j, r3 + 3 * m + j, r3 + 6 * m + j,
-                r3 + 9 * m + j);
+        for (size_t p = 0; p < b; ++p) {
+          const size_t j = p * m + j0, third = b * m;
+          outer(sr + p * w, si + p * w, b * w, w, r3 + j, r3 + third + j, r3 + 2 * third + j,
+                r3 + 3 * third + j);
         }
         if (forward) inner();
       }
@@ -191,7 +200,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const int inputs = b ? 2 : 1;
   if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
 
-  const Bands bd{k_, c, r3, r5, tr, ti, (longer ? r9_long_ : r9_short_).data()};
+  const Bands bd{k_, c, r3, r5, tr, ti, (longer ? inner_long_ : inner_short_).data()};
   const size_t rows = c.parts * c.segs;
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
@@ -307,7 +316,7 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
-  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti, r9_short_.data()};
+  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti, inner_short_.data()};
   const size_t bands = c.bands, rows = bd.Rows();
   double* const re = re_.data();
   double* const im = im_.data();

@@ -68,7 +68,8 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 31);
   std::multiset<size_t> shapes;  // the length's odd factor
-  for (size_t bits : {mpug::kTeamMinBits, size_t(360000), size_t(400000), size_t(460000)}) {
+  for (size_t bits : {mpug::kTeamMinBits, size_t(300000), size_t(360000), size_t(400000),
+                      size_t(460000)}) {
     const Mpz m = RandomOdd(rs, bits);
     shapes.insert(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
     Mpz e, want, two(2ul);
@@ -93,7 +94,7 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
         EXPECT_LT(stats.worst_round_error, 0.1) << where;
       }
   }
-  EXPECT_EQ(shapes, (std::multiset<size_t>{1, 3, 5, 9}));
+  EXPECT_EQ(shapes, (std::multiset<size_t>{1, 3, 5, 9, 15}));
   // A team whose every product fails its bound still ends with the right residue.
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
   Mpz e(1000ul), want, got, two(2ul);
@@ -128,8 +129,10 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randseed_ui(rs, 77);
   std::multiset<size_t> shapes;  // every shape of transform: the length's odd factor
   // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits); 80,000 and
-  // 166,000 bits: lengths 9 2^9 and 9 2^10 (19 bits), 185,000: 5 2^11.
-  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 80000, 166000, 185000}) {
+  // 166,000 bits: lengths 9 2^9 and 9 2^10 (19 bits), 185,000: 5 2^11; 70,000 and 140,000: 15 2^8
+  // and 15 2^9.
+  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 70000, 80000, 140000, 166000,
+                      185000}) {
     const Mpz m = RandomOdd(rs, bits);
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
@@ -163,7 +166,7 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
       }
     }
   }
-  for (size_t parts : {1, 3, 5, 9}) EXPECT_GE(shapes.count(parts), 2u) << parts;
+  for (size_t parts : {1, 3, 5, 9, 15}) EXPECT_GE(shapes.count(parts), 2u) << parts;
   // Too small for the transform, or even: it declines and the engine uses GMP.
   EXPECT_FALSE(mpug::TransformModulus(Mpz("18446744073709551557").v).Usable());
   EXPECT_FALSE(mpug::TransformModulus(PowerOfTwoPlus(3000, 0).v).Usable());
@@ -300,17 +303,18 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   mpz_setbit(e.v, 199);
   mpz_powm(want.v, two.v, e.v, m.v);
   // Digits far too wide for the length: the transform's outputs come back wrong (at 115,000 bits
-  // too, length 5 1,024, whose radix-5 passes make the weights of their fifths, and at 100,000,
-  // length 9 512).
+  // too, length 5 1,024, whose radix-5 passes make the weights of their fifths, at 100,000,
+  // length 9 512, and at 90,000, length 15 256).
   const Mpz wide = RandomOdd(rs, 115000), ninths = RandomOdd(rs, 100000);
-  for (const Mpz* modulus : {&m, &wide, &ninths}) {
+  const Mpz fifteenths = RandomOdd(rs, 90000);
+  for (const Mpz* modulus : {&m, &wide, &ninths, &fifteenths}) {
     Mpz wanted;
     mpz_powm(wanted.v, two.v, e.v, modulus->v);
     mpug::TransformModulus form(modulus->v, mpug::BestKernels(), 24);
     ASSERT_TRUE(form.Usable());
     ASSERT_TRUE(form.CyclicReduction());
     if (modulus != &m) {
-      ASSERT_EQ(form.Length(), modulus == &wide ? 5120u : 4608u);
+      ASSERT_EQ(form.Length(), modulus == &wide ? 5120u : modulus == &ninths ? 4608u : 3840u);
     }
     mpug::TransformResidue y;
     form.Enter(y, two.v);
@@ -340,7 +344,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
-  std::set<size_t> shapes;  // the length's odd factor: 1, 3, 5 or 9
+  std::set<size_t> shapes;  // the length's odd factor: 1, 3, 5, 9 or 15
   auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where,
                  bool fault = true) {
     Mpz e, want, got, two(2ul);
@@ -358,8 +362,8 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
   };
   // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths; 80,000
-  // bits: length 9 512.
-  for (size_t bits : {9000, 23000, 50001, 80000, 90000})
+  // bits: length 9 512; 70,000: 15 256.
+  for (size_t bits : {9000, 23000, 50001, 70000, 80000, 90000})
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
       for (bool cyclic : {true, false}) {
         const Mpz m = RandomOdd(rs, bits);
@@ -369,7 +373,7 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
         shapes.insert(mpug::TransformModulus::Parts(form.Length()));
         run(form, m, std::to_string(bits) + " bits, " + kernels->name + (cyclic ? ", cyclic" : ", long"));
       }
-  EXPECT_EQ(shapes.size(), 4u);
+  EXPECT_EQ(shapes.size(), 5u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
   // Without the fault the team's own products pass their checks, either way; a team of 8 has
   // more members than the cyclic product's pairs step has items, and the others take residues.
