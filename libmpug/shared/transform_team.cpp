@@ -114,9 +114,10 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
 
 bool TransformTeam::Claim(size_t item, uint64_t step) {
   if (item >= kClaims) return true;  // never taken over: its member alone runs it
-  uint64_t was = claims_[item].load(std::memory_order_relaxed);
+  std::atomic<uint64_t>& claim = claims_[item].step;
+  uint64_t was = claim.load(std::memory_order_relaxed);
   while (was < step)
-    if (claims_[item].compare_exchange_weak(was, step, std::memory_order_acq_rel)) return true;
+    if (claim.compare_exchange_weak(was, step, std::memory_order_acq_rel)) return true;
   return false;
 }
 

@@ -57,18 +57,25 @@ class TransformTeam {
   pthread_t caller_{};
   cpu_set_t caller_mask_{};
   int members_ = 1;
+  // What members write in every step lies on cache lines of its own, apart from what they
+  // only read (a line written by one processor is taken from every other that holds it).
+  static constexpr size_t kLine = 64;
   // For each of the first kClaims items, the last step in which a member began it.
   static constexpr size_t kClaims = 256;
-  std::atomic<uint64_t> claims_[kClaims] = {};
+  struct alignas(kLine) ClaimSlot {
+    std::atomic<uint64_t> step{0};
+  };
+  ClaimSlot claims_[kClaims];
   // The step's number (high 44 bits: it never wraps, since members tell steps apart by it)
-  // and its count of items (low 20 bits) in one word.
-  std::atomic<uint64_t> ticket_{0};
+  // and its count of items (low 20 bits) in one word; written by the caller, read by all.
+  alignas(kLine) std::atomic<uint64_t> ticket_{0};
   const std::function<void(size_t)>* work_ = nullptr;
-  std::atomic<uint32_t> done_{0};  // 32 bits: a word the system's wait takes directly
-  std::atomic<uint32_t> wake_{0};      // raised to wake sleeping helpers
-  std::atomic<int> sleepers_{0};
-  std::atomic<bool> caller_asleep_{false};
   std::atomic<bool> quit_{false};
+  // Items done in this step; 32 bits: a word the system's wait takes directly.
+  alignas(kLine) std::atomic<uint32_t> done_{0};
+  std::atomic<bool> caller_asleep_{false};
+  alignas(kLine) std::atomic<uint32_t> wake_{0};  // raised to wake sleeping helpers
+  std::atomic<int> sleepers_{0};
   std::mutex failure_mutex_;
   std::exception_ptr failure_;  // the first thing an item threw in this step
 };
