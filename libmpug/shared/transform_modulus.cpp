@@ -17,45 +17,32 @@ constexpr double kPi = 3.14159265358979323846264338327950288;
 // The top of the range: 2^(bL) >= 2^kHeadroomBits N.
 constexpr size_t kHeadroomBits = 6;
 
-int Log2(size_t v) {
-  int k = 0;
-  while ((size_t(1) << k) < v) ++k;
-  return k;
-}
-
 // The largest digit size whose products stay well inside double precision for a long transform
 // of complex length L. Outputs of the transform reach about sqrt(L) 2^(2b-2) and their rounding
 // error grows with that and with log L; these sizes keep the largest distance seen below 0.1
-// (measured by the tests' random moduli), a quarter of the bound that triggers a redo.
-// Up to kExactLogLength the length's own logarithm counts instead of the next power of two's:
-// 320 and 384 take 21 bits, so 2,000 digits fit in 320 instead of 384 and 2,400 in 384 instead
-// of 512 (largest distance seen there 0.03; above, the lengths keep their rounded logarithm).
-// Lengths 9 2^k take their own logarithm at every size: 18,432 then takes 19 bits, so 100,000
-// digits fit in it instead of 20,480 x 17 (largest distance seen over 24,000 products of random
-// moduli at the top of each range: 2,304 x 20 bits 0.043, 4,608 x 19 0.017, 9,216 x 19 0.024,
-// 18,432 x 19 0.038).
-constexpr size_t kExactLogLength = 2048;
+// (measured by the tests' random moduli), a quarter of the bound that triggers a redo. The
+// length's own logarithm counts (for lengths that are no power of two it is below the next power
+// of two's): 320 and 384 take 21 bits, so 2,000 digits fit in 320 instead of 384, 18,432 takes 19
+// bits, so 100,000 digits fit in it instead of 20,480 x 17. Largest distance seen over 24,000
+// products of random moduli at the top of each range (9,000 from 24,576, 1,200 from 81,920):
+// 320 / 384 x 21 bits 0.03, 2,304 x 20 0.043, 2,560 x 20 0.043, 3,072 x 20 0.047, 3,840 x 19
+// 0.017, 4,608 x 19 0.017, 7,680 x 19 0.024, 9,216 x 19 0.024, 15,360 x 19 0.036, 18,432 x 19
+// 0.038, 20,480 x 19 0.042, 24,576 x 19 0.045, 30,720 x 19 0.057, 81,920 x 18 0.022, 98,304 x 18
+// 0.025, 122,880 x 18 0.027.
+int MaxDigitBits(size_t length) {
+  const double lg = std::log2(double(length));
+  const double b = (53.0 - 0.5 * lg - std::log2(lg) - 3.6) / 2.0;
+  int bits = int(std::floor(b));
+  // The rounding trick needs every output below 2^51: L 2^(2b-2) < 2^51 (a larger output, which
+  // only inputs made for it could give, would fail the product's residue check and be redone).
+  while (lg + 2 * bits - 2 >= 51) --bits;
+  return bits;
+}
 
 // The shortest length 9 2^k chosen, above the small lengths' own kernels (at 288-1,152 it
 // measured 0.90-0.93 of the longer length's time as well), and the shortest 15 2^k.
 constexpr size_t kNinthsMinLength = 2304;
 constexpr size_t kFifteenthsMinLength = 3840;
-
-int MaxDigitBits(size_t length) {
-  const bool ninths = length % 9 == 0;
-  const double lg = length <= kExactLogLength || ninths ? std::log2(double(length))
-                                                        : double(Log2(length));
-  const double b = (53.0 - 0.5 * lg - std::log2(lg) - 3.6) / 2.0;
-  int bits = int(std::floor(b));
-  // The rounding trick needs every output below 2^51: L 2^(2b-2) < 2^51 (for 9 2^k with the
-  // length's own logarithm, which lets 18,432 take 19 bits; a larger output fails the product's
-  // checks and is redone).
-  if (ninths)
-    while (std::log2(double(length)) + 2 * bits - 2 >= 51) --bits;
-  else
-    while (Log2(length) + 2 * bits - 2 > 50) --bits;
-  return bits;
-}
 
 // Balanced digit of v: v - d is a multiple of 2^b and d lies in [-2^(b-1), 2^(b-1)).
 inline int64_t Balanced(int64_t v, int b) {

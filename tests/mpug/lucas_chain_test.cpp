@@ -52,9 +52,9 @@ TEST(LucasChain, TransformPairEqualsGmpAcrossSizesAndKernels) {
   gmp_randseed_ui(rs, 1307);
   const size_t t = mpug::kTransformMinBits;
   // Random odd moduli (composites) and primes, from just above 2^64 to 21,000 digits; every
-  // shape of the transform's length (2^k, 5 2^k at 11,213 bits and at 47,000, whose radix-5 passes
-  // make the weights of their fifths, 3 2^k at 7,000 and 50,001, 9 2^k at 45,000, 15 2^k at
-  // 70,000).
+  // shape of the transform's length (2^k, 5 2^k at 11,213 bits and at 47,000 and 50,001, whose
+  // radix-5 passes make the weights of their fifths, 3 2^k at 7,000 and 56,000, 9 2^k at 45,000,
+  // 15 2^k at 70,000).
   struct Case {
     size_t bits;
     bool prime;
@@ -62,7 +62,8 @@ TEST(LucasChain, TransformPairEqualsGmpAcrossSizesAndKernels) {
   const Case cases[] = {{65, true},     {200, false},    {1000, true},  {t - 1, false},
                         {t, false},     {t + 1, false},  {7000, false}, {11213, true},
                         {16610, false}, {23209, true},   {23300, false}, {45000, false},
-                        {47000, false}, {50001, false}, {70000, false}};
+                        {47000, false}, {50001, false}, {56000, false},
+                        {70000, false}};
   for (const Case& c : cases) {
     Mpz n = RandomOdd(rs, c.bits);
     if (c.prime && c.bits % 2 == 1 && c.bits > 10000) n = PowerOfTwoPlus(unsigned(c.bits), -1);  // Mersenne

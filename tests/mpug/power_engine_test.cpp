@@ -69,7 +69,7 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   gmp_randseed_ui(rs, 31);
   std::multiset<size_t> shapes;  // the length's odd factor
   for (size_t bits : {mpug::kTeamMinBits, size_t(300000), size_t(360000), size_t(400000),
-                      size_t(460000)}) {
+                      size_t(480000)}) {
     const Mpz m = RandomOdd(rs, bits);
     shapes.insert(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
     Mpz e, want, two(2ul);
@@ -130,9 +130,9 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   std::multiset<size_t> shapes;  // every shape of transform: the length's odd factor
   // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits); 80,000 and
   // 166,000 bits: lengths 9 2^9 and 9 2^10 (19 bits), 185,000: 5 2^11; 70,000 and 140,000: 15 2^8
-  // and 15 2^9.
-  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 70000, 80000, 140000, 166000,
-                      185000}) {
+  // and 15 2^9; 61,400: 3 2^10 at its widest digits (20 bits).
+  for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 61400, 70000, 80000, 140000,
+                      166000, 185000}) {
     const Mpz m = RandomOdd(rs, bits);
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
@@ -362,8 +362,8 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
     EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
   };
   // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths; 80,000
-  // bits: length 9 512; 70,000: 15 256.
-  for (size_t bits : {9000, 23000, 50001, 70000, 80000, 90000})
+  // bits: length 9 512; 70,000: 15 256; 56,000: 3 1,024.
+  for (size_t bits : {9000, 23000, 50001, 56000, 70000, 80000, 90000})
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
       for (bool cyclic : {true, false}) {
         const Mpz m = RandomOdd(rs, bits);
