@@ -356,14 +356,14 @@ void InverseLeaves(double* re, double* im, size_t n, const double* tw_re, const 
 
 // Blocks of 16 to the end and back with the pointwise step between, never leaving registers:
 // z^2 scale (b null) or z b. The product is taken element by element, so it is done on the
-// columns with b transposed the same way.
+// columns with b transposed the same way. Two blocks go step by step side by side: one block's
+// walk is a chain of dependent steps longer than the processor looks ahead, so alone it waits
+// on their latencies (0.96-0.97 of a squaring's time at 1,000-7,000 digits; four side by side
+// spill and took 1.02 of two's).
 void Leaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
             const double* b_re, const double* b_im, double scale) {
   const V sc = _mm256_set1_pd(scale), two = _mm256_set1_pd(2 * scale);
-  for (size_t s = 0; s < n; s += 16) {
-    Sixteen x;
-    x.Load16(re + s, im + s);
-    ForwardSixteen(x, tw_re, tw_im);
+  const auto pointwise = [&](Sixteen& x, size_t s) {
     if (b_re) {
       Sixteen y;
       y.Load16(b_re + s, b_im + s);
@@ -376,6 +376,34 @@ void Leaves(double* re, double* im, size_t n, const double* tw_re, const double*
         x.i[k] = _mm256_mul_pd(two, _mm256_mul_pd(r, i));
       }
     }
+  };
+  size_t s = 0;
+  for (; s + 32 <= n; s += 32) {
+    Sixteen x, y;
+    x.Load16(re + s, im + s);
+    y.Load16(re + s + 16, im + s + 16);
+    ForwardRows(x, tw_re, tw_im);
+    ForwardRows(y, tw_re, tw_im);
+    x.Transpose16();
+    y.Transpose16();
+    ForwardColumns(x);
+    ForwardColumns(y);
+    pointwise(x, s);
+    pointwise(y, s + 16);
+    InverseColumns(x);
+    InverseColumns(y);
+    x.Transpose16();
+    y.Transpose16();
+    InverseRows(x, tw_re, tw_im);
+    InverseRows(y, tw_re, tw_im);
+    x.Store16(re + s, im + s);
+    y.Store16(re + s + 16, im + s + 16);
+  }
+  for (; s < n; s += 16) {
+    Sixteen x;
+    x.Load16(re + s, im + s);
+    ForwardSixteen(x, tw_re, tw_im);
+    pointwise(x, s);
     InverseSixteen(x, tw_re, tw_im);
     x.Store16(re + s, im + s);
   }
