@@ -360,8 +360,8 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
   firsts.clear();
   for (size_t g = 0; g < rows; ++g)
     if (partner(g) >= g) firsts.push_back(g);
-  // The pair items are fewer than the members from 7 on: the others take the residues of x,
-  // y and q by parts (they are final by now; t's come with its settling).
+  // Where the pair items are fewer than the members, the others take the residues of x, y
+  // and q by parts (they are final by now; t's come with its settling).
   const size_t pair_items = firsts.size(), L = length_;
   const size_t early = members > pair_items ? members - pair_items : 0;
   const double* const early_arrays[4] = {a.data(), b ? b->data() : nullptr, nullptr, q_.data()};

@@ -375,9 +375,11 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
       }
   EXPECT_EQ(shapes.size(), 5u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
-  // Without the fault the team's own products pass their checks, either way; a team of 8 has
-  // more members than the cyclic product's pairs step has items, and the others take residues.
-  for (int members : {3, 8}) {
+  // Without the fault the team's own products pass their checks, either way; a team of as many
+  // members as the length has parts (one segment each) has more members than the cyclic
+  // product's pairs step has items, and the others take residues.
+  const int parts = int(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
+  for (int members : {3, parts > 3 ? parts : 8}) {
     mpug::TransformTeam team(members);
     for (bool cyclic : {true, false})
       for (bool fault : {true, false}) {
