@@ -25,7 +25,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
   const size_t L = length_, n = L / 2;
   // 2^(bL) mod p = 2^(bL mod 61): were that 1, p would divide 2^(bL) - 1 and the check would not
   // tell t from t + 2^(bL) - 1, so such a modulus keeps the long q N. With digits below 61 bits
-  // and lengths 2^k, 3 2^k, 5 2^k and 9 2^k, 61 divides neither factor: it does not happen today.
+  // and lengths 2^k times 1, 3, 5, 9 or 15, 61 divides neither factor: it does not happen today.
   const unsigned e = unsigned((uint64_t(bits_) * L) % 61);
   cyclic_allowed_ = e != 0;
   cyclic_ = cyclic_allowed_;

@@ -197,7 +197,7 @@ class TransformModulus {
   // Transforms of the long (n = L) or the short (n = L / 2) length.
   void Forward(double* re, double* im, size_t n) const;
   void Inverse(double* re, double* im, size_t n) const;
-  // Forward's power-of-two transforms of the parts, once its radix-3/5 pass is done.
+  // Forward's power-of-two transforms of the parts, once its radix pass(es) are done.
   void ForwardParts(double* re, double* im, size_t n) const;
   // A length 9m's or 15m's inner radix-3 or radix-5 passes over its three thirds (after the
   // outer pass forward, before it inverse).
