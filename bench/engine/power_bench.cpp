@@ -10,6 +10,7 @@
 #include "shared/mont52.h"
 #include "shared/processor_set.h"
 #include "shared/power_engine.h"
+#include "shared/team_or_alone.h"
 
 namespace {
 
@@ -227,6 +228,55 @@ void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
 }
 BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(30000)
     ->Arg(50000)->Arg(70000)->Arg(100000)->Arg(200000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One thread, the whole team, and the members among which the length's parts share out evenly
+// (TeamOrAlone::EvenMembers: 9 of 10 for ninths), taking turns in bursts of squarings on one
+// modulus with the cyclic q N (wall time, the fastest burst of each).
+void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
+  const long digits = state.range(0);
+  constexpr int kSquarings = 16;
+  Operands o(digits, 300);
+  mpug::TransformModulus alone(o.m), shared(o.m);
+  mpug::TransformTeam team(mpug::TeamSize(0));
+  const int even = mpug::TeamOrAlone::EvenMembers(shared.Length(), team.Size());
+  if (even == 0) {
+    state.SkipWithError("the length's parts share out evenly among no smaller team");
+    return;
+  }
+  shared.SetTeam(&team);
+  mpug::TransformResidue start, x;
+  alone.Enter(start, o.e);
+  mpz_t other;
+  mpz_init(other);
+  double best[3] = {1e300, 1e300, 1e300};
+  for (auto _ : state) {
+    for (int burst = 0; burst < 7; ++burst)
+      for (int way : {0, 1, 2}) {
+        mpug::TransformModulus& form = way == 0 ? alone : shared;
+        team.SetMembers(way == 1 ? team.Size() : even);
+        x = start;
+        form.Square(x, false);  // a changed cut: its first squaring moves the arrays' parts
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSquarings; ++i) form.Square(x, false);
+        best[way] = std::min(
+            best[way], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        form.Leave(way == 0 ? o.r : other, x);
+        if (way != 0 && mpz_cmp(o.r, other) != 0) state.SkipWithError("the team's result differs");
+      }
+    state.SetIterationTime(best[2]);
+  }
+  state.counters["length"] = double(shared.Length());
+  state.counters["team_size"] = double(team.Size());
+  state.counters["even_members"] = double(even);
+  state.counters["one_thread_us"] = best[0] * 1e6 / kSquarings;
+  state.counters["all_us"] = best[1] * 1e6 / kSquarings;
+  state.counters["even_us"] = best[2] * 1e6 / kSquarings;
+  state.counters["even_vs_all"] = best[2] / best[1];
+  state.counters["redos"] = double(shared.Stats().redos);
+  mpz_clear(other);
+}
+BENCHMARK(BM_TeamEvenMembersVersusAll)->ArgName("digits")->Arg(50000)->Arg(100000)->Arg(200000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The strong Lucas chain (over a d of the exponent's length, s = 1) in GMP's form and in the

@@ -2,13 +2,13 @@
 // transform forms; GMP's form is in power_gmp.cpp.
 #include "power_engine.h"
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "mont52.h"
 #include "processor_set.h"
 #include "power_gmp.h"
+#include "team_or_alone.h"
 
 namespace mpug {
 
@@ -37,50 +37,6 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
   return true;
 }
 
-// Whether the team or the calling thread alone squares faster changes with the machine's other
-// work (a member the system holds back holds up every step), so blocks of squarings are timed
-// both ways now and then and the faster way runs until the next trial.
-class TeamOrAlone {
- public:
-  TeamOrAlone(TransformModulus& form, TransformTeam* team) : form_(form), team_(team) {}
-
-  // Before each squaring.
-  void Next() {
-    if (!team_) return;
-    if (warm_ > 0) {  // the team's first squarings start its threads and caches: not timed
-      if (--warm_ == 0) since_ = std::chrono::steady_clock::now();
-      return;
-    }
-    if (++done_ < (phase_ == kRun ? kRunLength : kTrial)) return;
-    const auto now = std::chrono::steady_clock::now();
-    const double took = std::chrono::duration<double>(now - since_).count();
-    since_ = now;
-    done_ = 0;
-    if (phase_ == kTryTeam) {
-      team_time_ = took;
-      phase_ = kTryAlone;
-      form_.SetTeam(nullptr);
-    } else if (phase_ == kTryAlone) {
-      phase_ = kRun;
-      form_.SetTeam(team_time_ < took ? team_ : nullptr);
-    } else {
-      phase_ = kTryTeam;
-      form_.SetTeam(team_);
-    }
-  }
-
- private:
-  static constexpr int kTrial = 16, kRunLength = 512, kWarm = 4;  // squarings (kWarm - 1 untimed)
-  enum Phase { kTryTeam, kTryAlone, kRun };
-  TransformModulus& form_;
-  TransformTeam* const team_;
-  Phase phase_ = kTryTeam;
-  int warm_ = kWarm;
-  int done_ = 0;  // squarings of this phase so far (the first timed one is already under way)
-  double team_time_ = 0;
-  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
-};
-
 // 0 = done, 1 = stopped, 2 = the transform cannot take this modulus.
 int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    const PowerRun& run) {
@@ -91,7 +47,6 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   std::unique_ptr<TransformTeam> team;
   if (threads > 1 && mpz_sizeinbase(m, 2) >= run.team_min_bits) {
     team = std::make_unique<TransformTeam>(threads);
-    form.SetTeam(team.get());
   }
   form.SetSafeRoundError(run.safe_round_error);
   mp_bitcnt_t rest;

@@ -175,7 +175,7 @@ struct Bands {
 }  // namespace
 
 bool TransformModulus::TeamFits() const {
-  return team_ && team_->Size() > 1 && CutFor(length_ / 2, 1).m >= kTeamMinPart;
+  return team_ && team_->Members() > 1 && CutFor(length_ / 2, 1).m >= kTeamMinPart;
 }
 
 double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
@@ -191,7 +191,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const double* r5 = (longer ? r5_long_ : r5_short_).data();
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
-  const Cut c = CutFor(n, size_t(team_->Size()));
+  const Cut c = CutFor(n, size_t(team_->Members()));
   const size_t bands = c.bands;
   double* const xr[2] = {re_.data(), re2_.data()};
   double* const xi[2] = {im_.data(), im2_.data()};
@@ -284,7 +284,7 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
                                          const std::vector<size_t>& starts, int64_t first,
                                          std::atomic<bool>* differ, const double* other) {
   const size_t runs = starts.size() - 1;
-  const size_t groups = std::min(runs, kItemsPerMember * size_t(team_->Size()));
+  const size_t groups = std::min(runs, kItemsPerMember * size_t(team_->Members()));
   const size_t per = (runs + groups - 1) / groups;
   if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
   team_->Run(groups, [&](size_t g) {
@@ -312,7 +312,7 @@ int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
 }
 
 double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const TransformResidue* b) {
-  const size_t n = length_ / 2, members = size_t(team_->Size());
+  const size_t n = length_ / 2, members = size_t(team_->Members());
   const Cut c = CutFor(n, members);
   const double* tr = tw_re_.data();
   const double* ti = tw_im_.data();
@@ -425,7 +425,7 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
 
 bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const TransformResidue* b,
                                         double scale) {
-  const size_t L = length_, members = size_t(team_->Size());
+  const size_t L = length_, members = size_t(team_->Members());
   const Cut c = CutFor(L / 2, members);
   const size_t runs = c.Runs();
   const size_t per = (runs + kItemsPerMember * members - 1) / (kItemsPerMember * members);
@@ -503,7 +503,7 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
 
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
                                    const TransformResidue* b, double scale) {
-  const size_t L = length_, h = L / 2, members = size_t(team_->Size());
+  const size_t L = length_, h = L / 2, members = size_t(team_->Members());
   const Cut long_cut = CutFor(L, members), short_cut = CutFor(h, members);
   const size_t long_runs = long_cut.Runs(), short_runs = short_cut.Runs();
   const size_t most_runs = std::max({long_runs, 2 * short_runs, members});

@@ -68,6 +68,17 @@ TransformTeam::TransformTeam(int threads) {
     }
   }
   members_ = int(helpers_.size()) + 1;
+  members_at_.store(uint64_t(members_));
+}
+
+void TransformTeam::SetMembers(int members) {
+  const uint64_t active = uint64_t(std::clamp(members, 1, members_));
+  if (active == ActiveOf(members_at_.load(std::memory_order_relaxed))) return;
+  // From the next step on; a member still looking at an earlier one sees that it is over.
+  const uint64_t next = StepOf(ticket_.load(std::memory_order_relaxed)) + 1;
+  members_at_.store(next << kActiveBits | active);
+  wake_.fetch_add(1);  // members taken again leave their wait
+  wake_.notify_all();
 }
 
 TransformTeam::~TransformTeam() {
@@ -137,7 +148,11 @@ void TransformTeam::Finished(uint32_t ran, size_t items) {
 void TransformTeam::Work(uint64_t step, size_t member) {
   const uint64_t t = ticket_.load(std::memory_order_acquire);
   if (StepOf(t) != step) return;
-  const size_t items = ItemsOf(t), members = size_t(members_);
+  const uint64_t at = members_at_.load(std::memory_order_acquire);
+  // Set after this step was over (its items are all done): nothing of it is left to run.
+  if (FromStepOf(at) > step) return;
+  const size_t items = ItemsOf(t), members = size_t(ActiveOf(at));
+  if (member >= members) return;
   uint32_t ran = 0;
   for (size_t item = member; item < items; item += members)
     if (Claim(item, step)) {
@@ -161,9 +176,15 @@ void TransformTeam::Help(size_t member) {
   uint64_t seen = 0;
   auto fresh = [&] {
     return StepOf(ticket_.load(std::memory_order_acquire)) != seen ||
-           quit_.load(std::memory_order_relaxed);
+           quit_.load(std::memory_order_relaxed) || Idle(member);
   };
   for (;;) {
+    // Left out of the steps: wait, without spinning, until taken again (the caller raises
+    // wake_ after it changes the count) or the team ends.
+    while (Idle(member) && !quit_.load()) {
+      const uint32_t w = wake_.load();
+      if (Idle(member) && !quit_.load()) wake_.wait(w);
+    }
     while (!SpinUntil(fresh)) {
       const uint32_t w = wake_.load();
       sleepers_.fetch_add(1);
@@ -171,6 +192,7 @@ void TransformTeam::Help(size_t member) {
       sleepers_.fetch_sub(1);
     }
     if (quit_.load()) return;
+    if (Idle(member)) continue;
     seen = StepOf(ticket_.load(std::memory_order_acquire));
     Work(seen, member);
   }

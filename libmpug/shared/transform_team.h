@@ -28,8 +28,14 @@ class TransformTeam {
   TransformTeam& operator=(const TransformTeam&) = delete;
 
   int Size() const { return int(helpers_.size()) + 1; }
+  // How many members (the caller and the first helpers) take items in the steps that follow: a
+  // transform cut into parts shares out evenly among some counts only, and there fewer members
+  // may be faster than all. The others wait without spinning until they are taken again.
+  // 1 .. Size() (clamped); only the caller sets it, between steps.
+  void SetMembers(int members);
+  int Members() const { return int(ActiveOf(members_at_.load(std::memory_order_relaxed))); }
   // Runs work(i) once for every i < items, spread over the members, and returns when all are
-  // done. Member m (the caller is 0) takes the items m, m + Size(), ...: the same ones in every
+  // done. Member m (the caller is 0) takes the items m, m + Members(), ...: the same ones in every
   // step of the same count, so the parts of the arrays an item works on stay in its member's
   // cache from one product to the next. Items a member has not begun 100 us into the step (the
   // system holds it back) the caller runs itself. What an item threw (memory running out) is thrown again then; the other
@@ -38,6 +44,12 @@ class TransformTeam {
 
  private:
   void Help(size_t member);
+  // members_at_: the first step (high 48 bits) from which the count of members taking items
+  // (low 16 bits) holds.
+  static constexpr int kActiveBits = 16;
+  static uint64_t ActiveOf(uint64_t at) { return at & ((uint64_t(1) << kActiveBits) - 1); }
+  static uint64_t FromStepOf(uint64_t at) { return at >> kActiveBits; }
+  bool Idle(size_t member) const { return member >= ActiveOf(members_at_.load()); }
   // Runs this member's items of the step with this number.
   void Work(uint64_t step, size_t member);
   // Runs the items of the step no member has begun.
@@ -69,6 +81,8 @@ class TransformTeam {
   // The step's number (high 44 bits: it never wraps, since members tell steps apart by it)
   // and its count of items (low 20 bits) in one word; written by the caller, read by all.
   alignas(kLine) std::atomic<uint64_t> ticket_{0};
+  // On the ticket's line; every member takes items until the helpers are made.
+  std::atomic<uint64_t> members_at_{(uint64_t(1) << kActiveBits) - 1};
   const std::function<void(size_t)>* work_ = nullptr;
   std::atomic<bool> quit_{false};
   // Items done in this step; 32 bits: a word the system's wait takes directly.

@@ -21,7 +21,10 @@
 
 #include "mpug.h"
 #include "mpug/mpz_value.h"
+#include "shared/power_gmp.h"
 #include "shared/processor_set.h"
+#include "shared/team_or_alone.h"
+#include "shared/transform_modulus.h"
 #include "shared/transform_team.h"
 
 namespace {
@@ -248,6 +251,56 @@ TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_LE(after, before);
+}
+
+// The way chosen for the squarings between trials is the one that timed fastest (a clock that
+// charges each squaring by the way it ran): the whole team, the members among which the ninths
+// share out evenly (3 of 4), or the caller alone; each way's products equal GMP's residue.
+TEST(TransformTeam, SquaresTheFastestWayItTimed) {
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 5);
+  const Mpz m = RandomOdd(rs, 170000);
+  Mpz e, want, got, two(2ul);
+  mpz_urandomb(e.v, rs, 700);
+  mpz_setbit(e.v, 699);
+  mpz_powm(want.v, two.v, e.v, m.v);
+  gmp_randclear(rs);
+  mpug::TransformModulus form(m.v);
+  ASSERT_EQ(mpug::TransformModulus::Parts(form.Length()), 9u);
+  ASSERT_EQ(mpug::TeamOrAlone::EvenMembers(form.Length(), 4), 3);
+  mpug::TransformTeam team(4);
+  if (team.Size() < 4) GTEST_SKIP() << "needs three helper threads";
+  struct Case {
+    double team, fewer, alone;  // seconds a squaring costs each way
+    int fastest;
+  };
+  for (const Case& c : {Case{1, 2, 3, 4}, Case{2, 1, 3, 3}, Case{3, 2, 1, 1}}) {
+    double clock = 0;
+    mpug::TeamOrAlone way(form, &team, [&] { return clock; });
+    std::map<int, int> squarings;  // by the members that ran them
+    mp_bitcnt_t rest;
+    mpz_set_ui(got.v, 0);
+    mpz_setbit(got.v, mpug::ExponentTop(e.v, rest));
+    mpug::TransformResidue y;
+    form.Enter(y, got.v);
+    for (mp_bitcnt_t bit = rest; bit-- > 0;) {
+      way.Next();
+      const int members = way.Members();
+      clock += members == 4 ? c.team : members == 3 ? c.fewer : c.alone;
+      ++squarings[members];
+      form.Square(y, mpz_tstbit(e.v, bit) != 0);
+    }
+    form.Leave(got.v, y);
+    const std::string where = "fastest " + std::to_string(c.fastest);
+    EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
+    EXPECT_GE(squarings[c.fastest], 512) << where;
+    for (int members : {1, 3, 4}) {
+      if (members == c.fastest) continue;
+      EXPECT_LE(squarings[members], 40) << where << ", " << members;
+    }
+    EXPECT_EQ(form.Stats().redos, 0u) << where;
+  }
 }
 
 }  // namespace
