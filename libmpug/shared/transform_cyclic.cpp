@@ -34,7 +34,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
   n_mod_p_ = mpz_fdiv_ui(n_, kP);
 
   // The transform's output for frequency 3k + r (5k + r) sits in block r at rev(k): k pairs with
-  // n - k in block (3 - r) mod 3 at the mirrored place (for 9 blocks see PairedPart), and within
+  // n - k in block (3 - r) mod 3 at the mirrored place (for 9 and 15 see PairedPart), and within
   // block 0 (the power of two m) position p in [h, 2h) with 3h - 1 - p.
   const size_t blocks = Parts(n), m = n / blocks;
   runs_.clear();
@@ -44,7 +44,7 @@ void TransformModulus::SetUpCyclic(const double* digits) {
     at += h / 2;
   }
   for (size_t r = 1; r < blocks; ++r) {
-    const size_t paired = PairedPart(blocks, r);
+    const size_t paired = PairedPart(n, r);
     if (paired < r) continue;
     runs_.push_back({r * m, paired * m + m - 1, m, at});
     at += m;
@@ -86,16 +86,18 @@ double TransformModulus::CyclicTimesN() {
   double* re = re_.data();
   double* im = im_.data();
   // q's even digits into re, its odd ones into im, on the way into the first pass (radix 5 or 3,
-  // the outer radix-3 pass of 9 or 15 parts, or the first radix-2 pass of a power of two) where the
+  // also the outer pass of 15 or 9 parts, or the first radix-2 pass of a power of two) where the
   // kernels have it.
-  if (Parts(n) == 5 && k_.interleaved_forward5) {
+  const size_t parts = Parts(n);
+  if (OuterRadix(n) == 5 && k_.interleaved_forward5) {
     k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
+    if (parts > 5) InnerPasses(re, im, n, true);  // that was the outer pass
     ForwardParts(re, im, n);
-  } else if (n % 3 == 0 && k_.interleaved_forward3) {
+  } else if (OuterRadix(n) == 3 && k_.interleaved_forward3) {
     k_.interleaved_forward3(re, im, q_.data(), n / 3, r3_short_.data());
-    if (Parts(n) > 5) InnerThirds(re, im, n, true);  // that was the outer pass
+    if (parts > 5) InnerPasses(re, im, n, true);
     ForwardParts(re, im, n);
-  } else if (n % 5 != 0 && n % 3 != 0 && k_.interleaved_forward) {
+  } else if (parts == 1 && k_.interleaved_forward) {
     k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());
   } else {
     for (size_t j = 0; j < n; ++j) {

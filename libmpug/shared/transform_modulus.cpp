@@ -184,13 +184,15 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   };
   radix5(length, r5_long_);
   radix5(half, r5_short_);
-  // The inner pass of 9 or 15 parts, over a third.
-  if (Parts(length) == 9) {
-    radix3(length / 3, inner_long_);
-    radix3(half / 3, inner_short_);
-  } else if (Parts(length) == 15) {
-    radix5(length / 3, inner_long_);
-    radix5(half / 3, inner_short_);
+  // The inner pass of 9 or 15 parts, over a block of the outer one.
+  for (size_t n : {length, half}) {
+    if (Parts(n) <= 5) continue;
+    const size_t block = n / OuterRadix(n);
+    std::vector<double>& t = n == length ? inner_long_ : inner_short_;
+    if (Parts(n) / OuterRadix(n) == 3)
+      radix3(block, t);
+    else
+      radix5(block, t);
   }
   auto weights = [](size_t m, std::vector<double>& fr, std::vector<double>& fi,
                     std::vector<double>& ir, std::vector<double>& ii) {
@@ -356,14 +358,14 @@ void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
 
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
   const size_t parts = Parts(n);
-  if (parts == 5) {
+  if (OuterRadix(n) == 5) {
     k_.forward5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
   } else if (parts != 1) {
     const size_t m = n / 3;
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
     k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-    if (parts > 5) InnerThirds(re, im, n, true);
   }
+  if (parts > 5) InnerPasses(re, im, n, true);
   ForwardParts(re, im, n);
 }
 
@@ -373,14 +375,14 @@ void TransformModulus::ForwardParts(double* re, double* im, size_t n) const {
     k_.forward(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
 }
 
-void TransformModulus::InnerThirds(double* re, double* im, size_t n, bool forward) const {
-  const size_t parts = Parts(n), m = n / parts, third = n / 3;
+void TransformModulus::InnerPasses(double* re, double* im, size_t n, bool forward) const {
+  const size_t parts = Parts(n), m = n / parts, outer = OuterRadix(n), block = n / outer;
   const double* w = (n == length_ ? inner_long_ : inner_short_).data();
-  for (size_t t = 0; t < 3; ++t)
-    if (parts == 15)
-      (forward ? k_.forward5 : k_.inverse5)(re + third * t, im + third * t, m, w);
+  for (size_t t = 0; t < outer; ++t)
+    if (parts / outer == 5)
+      (forward ? k_.forward5 : k_.inverse5)(re + block * t, im + block * t, m, w);
     else
-      (forward ? k_.forward3 : k_.inverse3)(re + third * t, im + third * t, m, m, w, w + m,
+      (forward ? k_.forward3 : k_.inverse3)(re + block * t, im + block * t, m, m, w, w + m,
                                             w + 2 * m, w + 3 * m);
 }
 
@@ -389,10 +391,10 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
   const double* ti = tw_im_.data();
   const size_t parts = Parts(n), m = n / parts;
   for (size_t t = 0; t < parts; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
-  if (parts == 5) {
-    k_.inverse5(re, im, m, (n == length_ ? r5_long_ : r5_short_).data());
+  if (parts > 5) InnerPasses(re, im, n, false);
+  if (OuterRadix(n) == 5) {
+    k_.inverse5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
   } else if (parts != 1) {
-    if (parts > 5) InnerThirds(re, im, n, false);
     const size_t third = n / 3;
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
     k_.inverse3(re, im, third, third, w, w + third, w + 2 * third, w + 3 * third);
@@ -400,11 +402,11 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
 }
 
 // The first and the last sweep of a transform of length n with pack's and unpack's in them (the
-// radix-5 or radix-3 pass, where the kernels have the fused forms; for 9 parts the outer radix-3
+// radix-5 or radix-3 pass, where the kernels have the fused forms; for 9 and 15 parts the outer
 // pass): Cycle's, and the products' other transforms.
 struct TransformModulus::Sweeps {
   const double *w_re, *w_im, *wi_re, *wi_im, *w5, *w3;
-  size_t parts, m, third;  // third: the outer radix-3 pass's (n / 3)
+  size_t parts, m, outer;  // outer: the length's first (outer) pass's columns, n / 5 or n / 3
   bool fifths, fused5, fused3;
 };
 
@@ -417,48 +419,47 @@ TransformModulus::Sweeps TransformModulus::SweepsFor(size_t n) const {
   s.wi_im = (longer ? wli_im_ : wsi_im_).data();
   s.parts = Parts(n);
   s.m = n / s.parts;
-  s.third = n / 3;
-  s.w5 = s.parts == 5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
-  s.w3 = s.parts % 3 == 0 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
+  const bool radix5 = OuterRadix(n) == 5, radix3 = OuterRadix(n) == 3;
+  s.outer = radix5 ? n / 5 : radix3 ? n / 3 : n;
+  s.w5 = radix5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
+  s.w3 = radix3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
   // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
   // for radix 5 from a fifth of 512 (about 12,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
   // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
-  s.fifths = s.parts == 5 && s.m >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
-  s.fused5 = s.parts == 5 && k_.pack_forward5 && k_.inverse5_unpack;
-  s.fused3 = s.w3 && k_.pack_forward3 && k_.inverse3_unpack;
+  s.fifths = radix5 && s.outer >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
+  s.fused5 = radix5 && k_.pack_forward5 && k_.inverse5_unpack;
+  s.fused3 = radix3 && k_.pack_forward3 && k_.inverse3_unpack;
   return s;
 }
 
 void TransformModulus::PackFirstPass(double* re, double* im, const double* a, const double* a_hi,
                                      const Sweeps& s) const {
-  const size_t m = s.m;
+  const size_t o = s.outer;
   if (s.fifths) {
-    k_.pack_forward5_fifth(re, im, a, a_hi, s.w_re, s.w_im, m, s.w5);
+    k_.pack_forward5_fifth(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
   } else if (s.fused5) {
-    k_.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, m, s.w5);
+    k_.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
   } else if (s.fused3) {
-    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, s.third, s.w3);
+    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, o, s.w3);
   } else {
-    k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * m);
-    if (s.parts == 5) k_.forward5(re, im, m, s.w5);
-    const size_t t = s.third;
-    if (s.w3) k_.forward3(re, im, t, t, s.w3, s.w3 + t, s.w3 + 2 * t, s.w3 + 3 * t);
+    k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * s.m);
+    if (s.w5) k_.forward5(re, im, o, s.w5);
+    if (s.w3) k_.forward3(re, im, o, o, s.w3, s.w3 + o, s.w3 + 2 * o, s.w3 + 3 * o);
   }
-  if (s.parts > 5) InnerThirds(re, im, s.parts * m, true);
+  if (s.parts > 5) InnerPasses(re, im, s.parts * s.m, true);
 }
 
 double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, double* hi,
                                         const Sweeps& s) const {
-  const size_t m = s.m;
-  if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
-  if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, m, s.w5);
-  if (s.parts > 5) InnerThirds(re, im, s.parts * m, false);
-  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.third, s.w3);
-  if (s.parts == 5) k_.inverse5(re, im, m, s.w5);
-  const size_t t = s.third;
-  if (s.w3) k_.inverse3(re, im, t, t, s.w3, s.w3 + t, s.w3 + 2 * t, s.w3 + 3 * t);
-  return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * m);
+  const size_t o = s.outer;
+  if (s.parts > 5) InnerPasses(re, im, s.parts * s.m, false);
+  if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
+  if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
+  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w3);
+  if (s.w5) k_.inverse5(re, im, o, s.w5);
+  if (s.w3) k_.inverse3(re, im, o, o, s.w3, s.w3 + o, s.w3 + 2 * o, s.w3 + 3 * o);
+  return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * s.m);
 }
 
 void TransformModulus::PackForward(double* re, double* im, const double* a, const double* a_hi,

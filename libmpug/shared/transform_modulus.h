@@ -49,20 +49,29 @@ class TransformModulus {
   bool Stopped() const { return stopped_; }
   size_t Length() const { return length_; }
   // A transform of length n goes by parts power-of-two transforms after its radix pass(es): 15
-  // or 9 (an outer radix-3 pass, then an inner radix-5 or radix-3 pass over each third), 5, 3
-  // or 1.
+  // or 9 (an outer pass, then an inner one over each of its blocks), 5, 3 or 1.
   static size_t Parts(size_t n) {
     return n % 15 == 0 ? 15 : n % 9 == 0 ? 9 : n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1;
   }
+  // The radix of the first (outer) pass: for 15 parts 5 from fifths of 3,072 columns, where the
+  // radix-5 pass takes pack's and unpack's sweeps into it (0.94-0.96 of a squaring's time at
+  // 150,000-170,000 digits, both transforms so; 0.97-1.01 at 80,000-86,000, the long one alone;
+  // both at 20,000-40,000 digits 1.015-1.024), else 3.
+  static size_t OuterRadix(size_t n) {
+    const size_t parts = Parts(n);
+    if (parts == 15) return n / 5 >= 3072 ? 5 : 3;
+    return parts == 9 ? 3 : parts;
+  }
   // The part that holds the frequencies pairing with part p's (k with n - k, mirrored within
   // the part): part p holds the frequencies parts k + p, but for two passes, where part b r + s
-  // (b = parts / 3) holds parts k + 3 s + r (the outer radix-3 pass takes r, the inner one s).
-  static size_t PairedPart(size_t parts, size_t p) {
+  // holds parts k + a s + r (the outer radix-a pass takes r, the inner radix-b one s).
+  static size_t PairedPart(size_t n, size_t p) {
+    const size_t parts = Parts(n);
     if (p == 0) return 0;
     if (parts != 9 && parts != 15) return parts - p;
-    const size_t b = parts / 3;
-    const size_t paired = parts - (3 * (p % b) + p / b);  // the frequency class it pairs with
-    return b * (paired % 3) + paired / 3;
+    const size_t a = OuterRadix(n), b = parts / a;
+    const size_t paired = parts - (a * (p % b) + p / b);  // the frequency class it pairs with
+    return b * (paired % a) + paired / a;
   }
   int DigitBits() const { return bits_; }
   const TransformStats& Stats() const { return stats_; }
@@ -199,9 +208,9 @@ class TransformModulus {
   void Inverse(double* re, double* im, size_t n) const;
   // Forward's power-of-two transforms of the parts, once its radix pass(es) are done.
   void ForwardParts(double* re, double* im, size_t n) const;
-  // A length 9m's or 15m's inner radix-3 or radix-5 passes over its three thirds (after the
-  // outer pass forward, before it inverse).
-  void InnerThirds(double* re, double* im, size_t n, bool forward) const;
+  // A length 9m's or 15m's inner passes over the outer pass's blocks (after the outer pass
+  // forward, before it inverse).
+  void InnerPasses(double* re, double* im, size_t n, bool forward) const;
   // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
   // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
   // pack then the forward transform, and the inverse then unpack (the worst distance), of length
@@ -229,8 +238,8 @@ class TransformModulus {
   mpz_t n_, r_mod_n_, r_inverse_;
   // Twiddles up to length L; weights for the long (2L real) and the short (L real) transform,
   // forward and inverse (the inverse ones divided by the length).
-  // For 9 or 15 parts, r3 is the outer radix-3 pass's and inner the inner pass's (of a third's
-  // length, radix 3 or 5).
+  // For 9 or 15 parts, r3 or r5 is the outer pass's and inner the inner pass's (of the outer
+  // pass's blocks' length).
   std::vector<double> tw_re_, tw_im_, r3_long_, r3_short_, r5_long_, r5_short_;
   std::vector<double> inner_long_, inner_short_;
   std::vector<double> wl_re_, wl_im_, wli_re_, wli_im_, ws_re_, ws_im_, wsi_re_, wsi_im_;

@@ -104,34 +104,44 @@ struct Bands {
       return;
     }
     if (c.parts == 9 || c.parts == 15) {
-      // The outer radix-3 pass over rows p, p + b, p + 2b (b = parts / 3, its W^j at j = p m +
-      // the column), the inner radix-3 or radix-5 one over each b rows in a row; the inverse the
-      // other way round.
-      const size_t b = c.parts / 3;
-      const auto outer = forward ? k.forward3 : k.inverse3;
-      thread_local std::vector<double> iw;
-      if (b == 5) iw.resize(8 * w);
+      // The outer radix-a pass over rows p, p + b, p + 2b ... (b = parts / a, its W^j at j =
+      // p m + the column, p < b), the inner radix-b one over each b rows in a row; the inverse
+      // the other way round. A radix-5 pass takes its twiddles copied for the band (row r of
+      // them at r stride + the pass's first row's offset).
+      const size_t a = TransformModulus::OuterRadix(c.parts * m), b = c.parts / a;
+      thread_local std::vector<double> lw;
+      lw.resize(8 * b * w);
+      auto pass = [&](size_t radix, double* pr, double* pi, size_t stride, const double* table,
+                      size_t table_m, size_t j, size_t offset) {
+        if (radix == 3) {
+          (forward ? k.forward3 : k.inverse3)(pr, pi, stride, w, table + j, table + table_m + j,
+                                               table + 2 * table_m + j, table + 3 * table_m + j);
+          return;
+        }
+        for (size_t r = 0; r < 8; ++r)
+          std::copy_n(table + r * table_m + j, w, lw.data() + r * stride + offset);
+        (forward ? k.forward5_part : k.inverse5_part)(pr, pi, stride, w, lw.data() + offset);
+      };
+      const double* outer_table = a == 5 ? r5 : r3;
       for (size_t s = 0; s < c.segs; ++s) {
         const size_t j0 = s * c.seg + c0;
         double* sr = lr + s * run;
         double* si = li + s * run;
-        if (b == 5)
-          for (size_t r = 0; r < 8; ++r) std::copy_n(rin + r * m + j0, w, iw.data() + r * w);
-        auto inner = [&] {
-          for (size_t t = 0; t < 3; ++t)
-            if (b == 5)
-              (forward ? k.forward5 : k.inverse5)(sr + 5 * t * w, si + 5 * t * w, w, iw.data());
-            else
-              (forward ? k.forward3 : k.inverse3)(sr + 3 * t * w, si + 3 * t * w, w, w, rin + j0,
-                                                   rin + m + j0, rin + 2 * m + j0, rin + 3 * m + j0);
+        auto outer = [&] {
+          for (size_t p = 0; p < b; ++p)
+            pass(a, sr + p * w, si + p * w, b * w, outer_table, b * m, p * m + j0, p * w);
         };
-        if (!forward) inner();
-        for (size_t p = 0; p < b; ++p) {
-          const size_t j = p * m + j0, third = b * m;
-          outer(sr + p * w, si + p * w, b * w, w, r3 + j, r3 + third + j, r3 + 2 * third + j,
-                r3 + 3 * third + j);
+        auto inner = [&] {
+          for (size_t q = 0; q < a; ++q)
+            pass(b, sr + b * q * w, si + b * q * w, w, rin, m, j0, 0);
+        };
+        if (forward) {
+          outer();
+          inner();
+        } else {
+          inner();
+          outer();
         }
-        if (forward) inner();
       }
       return;
     }
@@ -350,7 +360,7 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
   const size_t segs = c.segs;
   auto partner = [&](size_t g) {
     const size_t r = g / segs, s = g % segs;
-    if (r > 0) return TransformModulus::PairedPart(c.parts, r) * segs + (segs - 1 - s);
+    if (r > 0) return TransformModulus::PairedPart(n, r) * segs + (segs - 1 - s);
     if (s == 0) return size_t(0);
     size_t h = 1;
     while (2 * h <= s) h *= 2;

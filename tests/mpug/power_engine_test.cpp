@@ -130,9 +130,10 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   std::multiset<size_t> shapes;  // every shape of transform: the length's odd factor
   // 6,700 and 8,000 bits: lengths 320 and 384 at their widest digits (21 bits); 80,000 and
   // 166,000 bits: lengths 9 2^9 and 9 2^10 (19 bits), 185,000: 5 2^11; 70,000 and 140,000: 15 2^8
-  // and 15 2^9; 61,400: 3 2^10 at its widest digits (20 bits).
+  // and 15 2^9 (a radix-3 pass first), 290,000: 15 2^10 (radix 5 first, its short transform
+  // radix 3 first); 61,400: 3 2^10 at its widest digits (20 bits).
   for (size_t bits : {65, 1000, 6000, 6700, 8000, 9000, 23000, 50001, 61400, 70000, 80000, 140000,
-                      166000, 185000}) {
+                      166000, 185000, 290000}) {
     const Mpz m = RandomOdd(rs, bits);
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
