@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "shared/lucas_chain.h"
 #include "shared/mont52.h"
@@ -188,28 +189,28 @@ BENCHMARK(BM_CyclicVersusLongReduction)
     ->ArgName("digits")->Arg(1500)->Arg(2000)->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One thread, then the whole team with the long q N, then with the half-length cyclic one,
-// taking turns in bursts of squarings on one modulus (wall time, the fastest burst of each).
-void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
-  const long digits = state.range(0);
-  constexpr int kSquarings = 16;
-  Operands o(digits, 300);
-  mpug::TransformModulus alone(o.m), shared(o.m);
-  mpug::TransformTeam team(mpug::TeamSize(0));
-  shared.SetTeam(&team);
+// Bursts of kTeamBurst squarings of one start value, three ways in turn: 0 by `alone`, 1 and 2 by
+// `shared` after prepare(way); best[way] the fastest burst of each (wall time, since the team's
+// work is spread over threads), every team way's result checked against one thread's. With
+// `warm`, each burst's first squaring is not timed.
+constexpr int kTeamBurst = 16;
+void TeamBursts(benchmark::State& state, Operands& o, mpug::TransformModulus& alone,
+                mpug::TransformModulus& shared, int bursts, bool warm,
+                const std::function<void(int way)>& prepare, double best[3]) {
   mpug::TransformResidue start, x;
   alone.Enter(start, o.e);
   mpz_t other;
   mpz_init(other);
-  double best[3] = {1e300, 1e300, 1e300};
+  std::fill(best, best + 3, 1e300);
   for (auto _ : state) {
-    for (int burst = 0; burst < 5; ++burst)
+    for (int burst = 0; burst < bursts; ++burst)
       for (int way : {0, 1, 2}) {
         mpug::TransformModulus& form = way == 0 ? alone : shared;
-        form.SetCyclicReduction(way != 1);
+        prepare(way);
         x = start;
+        if (warm) form.Square(x, false);
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSquarings; ++i) form.Square(x, false);
+        for (int i = 0; i < kTeamBurst; ++i) form.Square(x, false);
         best[way] = std::min(
             best[way], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         form.Leave(way == 0 ? o.r : other, x);
@@ -217,14 +218,26 @@ void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
       }
     state.SetIterationTime(best[2]);
   }
+  mpz_clear(other);
+}
+
+// One thread, then the whole team with the long q N, then with the half-length cyclic one,
+// taking turns in bursts of squarings on one modulus (wall time, the fastest burst of each).
+void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
+  Operands o(state.range(0), 300);
+  mpug::TransformModulus alone(o.m), shared(o.m);
+  mpug::TransformTeam team(mpug::TeamSize(0));
+  shared.SetTeam(&team);
+  double best[3];
+  TeamBursts(state, o, alone, shared, 5, false,
+             [&](int way) { (way == 0 ? alone : shared).SetCyclicReduction(way != 1); }, best);
   state.counters["team_size"] = double(team.Size());
-  state.counters["one_thread_us"] = best[0] * 1e6 / kSquarings;
-  state.counters["team_long_us"] = best[1] * 1e6 / kSquarings;
-  state.counters["team_cyclic_us"] = best[2] * 1e6 / kSquarings;
+  state.counters["one_thread_us"] = best[0] * 1e6 / kTeamBurst;
+  state.counters["team_long_us"] = best[1] * 1e6 / kTeamBurst;
+  state.counters["team_cyclic_us"] = best[2] * 1e6 / kTeamBurst;
   state.counters["speedup_long"] = best[0] / best[1];
   state.counters["speedup_cyclic"] = best[0] / best[2];
   state.counters["redos"] = double(shared.Stats().redos);
-  mpz_clear(other);
 }
 BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(30000)
     ->Arg(50000)->Arg(70000)->Arg(100000)->Arg(200000)
@@ -234,9 +247,7 @@ BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(
 // (TeamOrAlone::EvenMembers: 9 of 10 for ninths), taking turns in bursts of squarings on one
 // modulus with the cyclic q N (wall time, the fastest burst of each).
 void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
-  const long digits = state.range(0);
-  constexpr int kSquarings = 16;
-  Operands o(digits, 300);
+  Operands o(state.range(0), 300);
   mpug::TransformModulus alone(o.m), shared(o.m);
   mpug::TransformTeam team(mpug::TeamSize(0));
   const int even = mpug::TeamOrAlone::EvenMembers(shared.Length(), team.Size());
@@ -245,36 +256,18 @@ void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
     return;
   }
   shared.SetTeam(&team);
-  mpug::TransformResidue start, x;
-  alone.Enter(start, o.e);
-  mpz_t other;
-  mpz_init(other);
-  double best[3] = {1e300, 1e300, 1e300};
-  for (auto _ : state) {
-    for (int burst = 0; burst < 7; ++burst)
-      for (int way : {0, 1, 2}) {
-        mpug::TransformModulus& form = way == 0 ? alone : shared;
-        team.SetMembers(way == 1 ? team.Size() : even);
-        x = start;
-        form.Square(x, false);  // a changed cut: its first squaring moves the arrays' parts
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSquarings; ++i) form.Square(x, false);
-        best[way] = std::min(
-            best[way], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        form.Leave(way == 0 ? o.r : other, x);
-        if (way != 0 && mpz_cmp(o.r, other) != 0) state.SkipWithError("the team's result differs");
-      }
-    state.SetIterationTime(best[2]);
-  }
+  double best[3];
+  // A changed cut: the first squaring after it moves the arrays' parts, so it is not timed.
+  TeamBursts(state, o, alone, shared, 7, true,
+             [&](int way) { team.SetMembers(way == 1 ? team.Size() : even); }, best);
   state.counters["length"] = double(shared.Length());
   state.counters["team_size"] = double(team.Size());
   state.counters["even_members"] = double(even);
-  state.counters["one_thread_us"] = best[0] * 1e6 / kSquarings;
-  state.counters["all_us"] = best[1] * 1e6 / kSquarings;
-  state.counters["even_us"] = best[2] * 1e6 / kSquarings;
+  state.counters["one_thread_us"] = best[0] * 1e6 / kTeamBurst;
+  state.counters["all_us"] = best[1] * 1e6 / kTeamBurst;
+  state.counters["even_us"] = best[2] * 1e6 / kTeamBurst;
   state.counters["even_vs_all"] = best[2] / best[1];
   state.counters["redos"] = double(shared.Stats().redos);
-  mpz_clear(other);
 }
 BENCHMARK(BM_TeamEvenMembersVersusAll)->ArgName("digits")->Arg(50000)->Arg(100000)->Arg(200000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
