@@ -357,16 +357,20 @@ void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
 }
 
 void TransformModulus::Forward(double* re, double* im, size_t n) const {
-  const size_t parts = Parts(n);
-  if (OuterRadix(n) == 5) {
-    k_.forward5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
-  } else if (parts != 1) {
-    const size_t m = n / 3;
-    const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-    k_.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-  }
-  if (parts > 5) InnerPasses(re, im, n, true);
+  OuterPass(re, im, n, true);
+  if (Parts(n) > 5) InnerPasses(re, im, n, true);
   ForwardParts(re, im, n);
+}
+
+void TransformModulus::OuterPass(double* re, double* im, size_t n, bool forward) const {
+  const size_t outer = OuterRadix(n), m = n / outer;
+  if (outer == 5) {
+    const double* w = (n == length_ ? r5_long_ : r5_short_).data();
+    (forward ? k_.forward5 : k_.inverse5)(re, im, m, w);
+  } else if (outer == 3) {
+    const double* w = (n == length_ ? r3_long_ : r3_short_).data();
+    (forward ? k_.forward3 : k_.inverse3)(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  }
 }
 
 void TransformModulus::ForwardParts(double* re, double* im, size_t n) const {
@@ -387,18 +391,11 @@ void TransformModulus::InnerPasses(double* re, double* im, size_t n, bool forwar
 }
 
 void TransformModulus::Inverse(double* re, double* im, size_t n) const {
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
   const size_t parts = Parts(n), m = n / parts;
-  for (size_t t = 0; t < parts; ++t) k_.inverse(re + t * m, im + t * m, m, tr, ti);
+  for (size_t t = 0; t < parts; ++t)
+    k_.inverse(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
   if (parts > 5) InnerPasses(re, im, n, false);
-  if (OuterRadix(n) == 5) {
-    k_.inverse5(re, im, n / 5, (n == length_ ? r5_long_ : r5_short_).data());
-  } else if (parts != 1) {
-    const size_t third = n / 3;
-    const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-    k_.inverse3(re, im, third, third, w, w + third, w + 2 * third, w + 3 * third);
-  }
+  OuterPass(re, im, n, false);
 }
 
 // The first and the last sweep of a transform of length n with pack's and unpack's in them (the

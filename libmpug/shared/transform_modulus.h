@@ -208,8 +208,9 @@ class TransformModulus {
   void Inverse(double* re, double* im, size_t n) const;
   // Forward's power-of-two transforms of the parts, once its radix pass(es) are done.
   void ForwardParts(double* re, double* im, size_t n) const;
-  // A length 9m's or 15m's inner passes over the outer pass's blocks (after the outer pass
-  // forward, before it inverse).
+  // The radix-3 or radix-5 pass that comes first in Forward (OuterRadix; last in Inverse), and
+  // a length 9m's or 15m's inner passes over its blocks (after it forward, before it inverse).
+  void OuterPass(double* re, double* im, size_t n, bool forward) const;
   void InnerPasses(double* re, double* im, size_t n, bool forward) const;
   // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
   // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
