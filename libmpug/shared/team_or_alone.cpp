@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace mpug {
@@ -53,17 +55,32 @@ void TeamOrAlone::Next() {
   const double took = now - since_;
   since_ = now;
   done_ = 0;
-  if (trial_ == way_count_) {  // the next trial
-    trial_ = 0;
-    Use(ways_[0]);
-    return;
+  if (trial_ < way_count_) {
+    took_[trial_] = took;
+    trial_ = NextTrial(trial_ + 1);
+  } else {  // the next trial
+    trial_ = NextTrial(0);
   }
-  took_[trial_] = took;
-  if (++trial_ < way_count_) {
+  if (trial_ < way_count_) {
     Use(ways_[trial_]);
     return;
   }
-  Use(ways_[std::min_element(took_, took_ + way_count_) - took_]);
+  const int best = int(std::min_element(took_, took_ + way_count_) - took_);
+  for (int w = 0; w < way_count_; ++w) {
+    if (w == best || std::isinf(took_[w])) continue;
+    backoff_[w] = took_[w] > kWideLoss * took_[best] ? std::max(1, std::min(2 * backoff_[w], kMostRest)) : 0;
+    rest_[w] = backoff_[w];
+  }
+  Use(ways_[best]);
+}
+
+int TeamOrAlone::NextTrial(int from) {
+  for (int w = from; w < way_count_; ++w) {
+    if (rest_[w] == 0) return w;
+    --rest_[w];
+    took_[w] = std::numeric_limits<double>::infinity();
+  }
+  return way_count_;
 }
 
 }  // namespace mpug

@@ -255,29 +255,38 @@ TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
 
 // The way chosen for the squarings between trials is the one that timed fastest (a clock that
 // charges each squaring by the way it ran): the whole team, the members among which the ninths
-// share out evenly (3 of 4), or the caller alone; each way's products equal GMP's residue.
+// share out evenly (3 of 4), or the caller alone; each way's products equal GMP's residue. Over
+// four trials a way that lost widely rests in the second and the fourth, one that came close is
+// timed in every one.
 TEST(TransformTeam, SquaresTheFastestWayItTimed) {
+  using mpug::TeamOrAlone;
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 5);
-  const Mpz m = RandomOdd(rs, 170000);
+  const Mpz m = RandomOdd(rs, 80000);  // length 9 x 512, about the shortest the team cuts
+  // The trials begin after kWarm squarings and recur every 3 kTrial + kRunLength at most, so
+  // the fourth is over before the 1,750th squaring.
   Mpz e, want, got, two(2ul);
-  mpz_urandomb(e.v, rs, 700);
-  mpz_setbit(e.v, 699);
+  mpz_urandomb(e.v, rs, 1750);
+  mpz_setbit(e.v, 1749);
   mpz_powm(want.v, two.v, e.v, m.v);
   gmp_randclear(rs);
   mpug::TransformModulus form(m.v);
-  ASSERT_EQ(mpug::TransformModulus::Parts(form.Length()), 9u);
-  ASSERT_EQ(mpug::TeamOrAlone::EvenMembers(form.Length(), 4), 3);
+  ASSERT_EQ(form.Length(), 9u * 512);
+  ASSERT_EQ(TeamOrAlone::EvenMembers(form.Length(), 4), 3);
   mpug::TransformTeam team(4);
   if (team.Size() < 4) GTEST_SKIP() << "needs three helper threads";
   struct Case {
-    double team, fewer, alone;  // seconds a squaring costs each way
+    std::map<int, double> cost;  // seconds a squaring costs, by the members that run it
     int fastest;
   };
-  for (const Case& c : {Case{1, 2, 3, 4}, Case{2, 1, 3, 3}, Case{3, 2, 1, 1}}) {
+  const Case cases[] = {{{{4, 1}, {3, 2}, {1, 3}}, 4},
+                        {{{4, 2}, {3, 1}, {1, 3}}, 3},
+                        {{{4, 3}, {3, 2}, {1, 1}}, 1},
+                        {{{4, 1}, {3, 1.1}, {1, 3}}, 4}};
+  for (const Case& c : cases) {
     double clock = 0;
-    mpug::TeamOrAlone way(form, &team, [&] { return clock; });
+    TeamOrAlone way(form, &team, [&] { return clock; });
     std::map<int, int> squarings;  // by the members that ran them
     mp_bitcnt_t rest;
     mpz_set_ui(got.v, 0);
@@ -286,18 +295,22 @@ TEST(TransformTeam, SquaresTheFastestWayItTimed) {
     form.Enter(y, got.v);
     for (mp_bitcnt_t bit = rest; bit-- > 0;) {
       way.Next();
-      const int members = way.Members();
-      clock += members == 4 ? c.team : members == 3 ? c.fewer : c.alone;
-      ++squarings[members];
+      clock += c.cost.at(way.Members());
+      ++squarings[way.Members()];
       form.Square(y, mpz_tstbit(e.v, bit) != 0);
     }
     form.Leave(got.v, y);
     const std::string where = "fastest " + std::to_string(c.fastest);
     EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
-    EXPECT_GE(squarings[c.fastest], 512) << where;
-    for (int members : {1, 3, 4}) {
+    EXPECT_GE(squarings[c.fastest], 3 * TeamOrAlone::kRunLength - TeamOrAlone::kWarm) << where;
+    for (const auto& [members, cost] : c.cost) {
       if (members == c.fastest) continue;
-      EXPECT_LE(squarings[members], 40) << where << ", " << members;
+      if (cost > TeamOrAlone::kWideLoss * c.cost.at(c.fastest)) {
+        EXPECT_LE(squarings[members], 2 * TeamOrAlone::kTrial + TeamOrAlone::kWarm)
+            << where << ", " << members;
+      } else {
+        EXPECT_GE(squarings[members], 4 * TeamOrAlone::kTrial) << where << ", " << members;
+      }
     }
     EXPECT_EQ(form.Stats().redos, 0u) << where;
   }
