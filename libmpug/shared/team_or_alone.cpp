@@ -68,7 +68,9 @@ void TeamOrAlone::Next() {
   const int best = int(std::min_element(took_, took_ + way_count_) - took_);
   for (int w = 0; w < way_count_; ++w) {
     if (w == best || std::isinf(took_[w])) continue;
-    backoff_[w] = took_[w] > kWideLoss * took_[best] ? std::max(1, std::min(2 * backoff_[w], kMostRest)) : 0;
+    backoff_[w] = took_[w] > kWideLoss * took_[best]
+                      ? std::max(1, std::min(2 * backoff_[w], kMostRest))
+                      : 0;
     rest_[w] = backoff_[w];
   }
   Use(ways_[best]);

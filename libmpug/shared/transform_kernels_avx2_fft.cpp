@@ -996,7 +996,7 @@ double Inverse3Unpack(double* re, double* im, double* lo, double* hi, const doub
   return Largest(worst);
 }
 
-// Up to this many digits (the lengths below 7,000 digits or so) Carry takes its rounds as four
+// Up to this many digits (numbers below about 12,000 decimal digits) Carry takes its rounds as four
 // streams as well when the length allows (measured 0.75 of the skewed rounds' time at 256-2,048
 // digits).
 constexpr size_t kSmallStreamCarryMax = 2048;

@@ -390,11 +390,15 @@ void TransformModulus::InnerPasses(double* re, double* im, size_t n, bool forwar
                                             w + 2 * m, w + 3 * m);
 }
 
-void TransformModulus::Inverse(double* re, double* im, size_t n) const {
+void TransformModulus::InverseParts(double* re, double* im, size_t n) const {
   const size_t parts = Parts(n), m = n / parts;
   for (size_t t = 0; t < parts; ++t)
     k_.inverse(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
-  if (parts > 5) InnerPasses(re, im, n, false);
+}
+
+void TransformModulus::Inverse(double* re, double* im, size_t n) const {
+  InverseParts(re, im, n);
+  if (Parts(n) > 5) InnerPasses(re, im, n, false);
   OuterPass(re, im, n, false);
 }
 
@@ -403,7 +407,7 @@ void TransformModulus::Inverse(double* re, double* im, size_t n) const {
 // pass): Cycle's, and the products' other transforms.
 struct TransformModulus::Sweeps {
   const double *w_re, *w_im, *wi_re, *wi_im, *w5, *w3;
-  size_t parts, m, outer;  // outer: the length's first (outer) pass's columns, n / 5 or n / 3
+  size_t parts, m, outer;  // outer: the first (outer) pass's columns: n / 5, n / 3, or n without one
   bool fifths, fused5, fused3;
 };
 
@@ -421,7 +425,7 @@ TransformModulus::Sweeps TransformModulus::SweepsFor(size_t n) const {
   s.w5 = radix5 ? (longer ? r5_long_ : r5_short_).data() : nullptr;
   s.w3 = radix3 ? (longer ? r3_long_ : r3_short_).data() : nullptr;
   // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
-  // for radix 5 from a fifth of 512 (about 12,000 digits) with the weights of the other fifths
+  // for radix 5 from a fifth of 512 (about 14,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
   // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
   s.fifths = radix5 && s.outer >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
@@ -441,8 +445,7 @@ void TransformModulus::PackFirstPass(double* re, double* im, const double* a, co
     k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, o, s.w3);
   } else {
     k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * s.m);
-    if (s.w5) k_.forward5(re, im, o, s.w5);
-    if (s.w3) k_.forward3(re, im, o, o, s.w3, s.w3 + o, s.w3 + 2 * o, s.w3 + 3 * o);
+    OuterPass(re, im, s.parts * s.m, true);
   }
   if (s.parts > 5) InnerPasses(re, im, s.parts * s.m, true);
 }
@@ -454,8 +457,7 @@ double TransformModulus::LastPassUnpack(double* re, double* im, double* lo, doub
   if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
   if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
   if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w3);
-  if (s.w5) k_.inverse5(re, im, o, s.w5);
-  if (s.w3) k_.inverse3(re, im, o, o, s.w3, s.w3 + o, s.w3 + 2 * o, s.w3 + 3 * o);
+  OuterPass(re, im, s.parts * s.m, false);
   return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * s.m);
 }
 
@@ -463,16 +465,13 @@ void TransformModulus::PackForward(double* re, double* im, const double* a, cons
                                    size_t n) const {
   const Sweeps s = SweepsFor(n);
   PackFirstPass(re, im, a, a_hi, s);
-  for (size_t t = 0; t < s.parts; ++t)
-    k_.forward(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data());
+  ForwardParts(re, im, n);
 }
 
 double TransformModulus::InverseUnpack(double* re, double* im, double* lo, double* hi,
                                        size_t n) const {
-  const Sweeps s = SweepsFor(n);
-  for (size_t t = 0; t < s.parts; ++t)
-    k_.inverse(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data());
-  return LastPassUnpack(re, im, lo, hi, s);
+  InverseParts(re, im, n);
+  return LastPassUnpack(re, im, lo, hi, SweepsFor(n));
 }
 
 double TransformModulus::Cycle(size_t n, const double* a, const double* a_hi,

@@ -208,12 +208,11 @@ class TransformModulus {
   void Inverse(double* re, double* im, size_t n) const;
   // Forward's power-of-two transforms of the parts, once its radix pass(es) are done.
   void ForwardParts(double* re, double* im, size_t n) const;
+  void InverseParts(double* re, double* im, size_t n) const;
   // The radix-3 or radix-5 pass that comes first in Forward (OuterRadix; last in Inverse), and
   // a length 9m's or 15m's inner passes over its blocks (after it forward, before it inverse).
   void OuterPass(double* re, double* im, size_t n, bool forward) const;
   void InnerPasses(double* re, double* im, size_t n, bool forward) const;
-  // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
-  // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
   // pack then the forward transform, and the inverse then unpack (the worst distance), of length
   // n with their first and last sweeps fused where the kernels allow, as Cycle has them.
   void PackForward(double* re, double* im, const double* a, const double* a_hi, size_t n) const;
@@ -224,6 +223,8 @@ class TransformModulus {
   void PackFirstPass(double* re, double* im, const double* a, const double* a_hi,
                      const Sweeps& s) const;
   double LastPassUnpack(double* re, double* im, double* lo, double* hi, const Sweeps& s) const;
+  // Convolve's steps where the kernels have cycle: pack a (and a_hi) into re_, im_, forward,
+  // times b (or scale z^2 when b is null), inverse, unpack into lo, hi; the worst distance.
   double Cycle(size_t n, const double* a, const double* a_hi, const double* b_re,
                const double* b_im, double scale, double* lo, double* hi);
 

@@ -103,13 +103,14 @@ struct Bands {
       }
       return;
     }
+    // The radix-5 passes' twiddles, copied for the band.
+    thread_local std::vector<double> lw;
     if (c.parts == 9 || c.parts == 15) {
       // The outer radix-a pass over rows p, p + b, p + 2b ... (b = parts / a, its W^j at j =
       // p m + the column, p < b), the inner radix-b one over each b rows in a row; the inverse
       // the other way round. A radix-5 pass takes its twiddles copied for the band (row r of
       // them at r stride + the pass's first row's offset).
       const size_t a = TransformModulus::OuterRadix(c.parts * m), b = c.parts / a;
-      thread_local std::vector<double> lw;
       lw.resize(8 * b * w);
       auto pass = [&](size_t radix, double* pr, double* pi, size_t stride, const double* table,
                       size_t table_m, size_t j, size_t offset) {
@@ -146,7 +147,6 @@ struct Bands {
       return;
     }
     // The radix-5 twiddles of each segment's columns, row r at r w.
-    thread_local std::vector<double> lw;
     lw.resize(8 * w);
     for (size_t s = 0; s < c.segs; ++s) {
       for (size_t r = 0; r < 8; ++r)

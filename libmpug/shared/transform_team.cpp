@@ -67,12 +67,11 @@ TransformTeam::TransformTeam(int threads) {
       break;
     }
   }
-  members_ = int(helpers_.size()) + 1;
-  members_at_.store(uint64_t(members_));
+  members_at_.store(uint64_t(Size()));
 }
 
 void TransformTeam::SetMembers(int members) {
-  const uint64_t active = uint64_t(std::clamp(members, 1, members_));
+  const uint64_t active = uint64_t(std::clamp(members, 1, Size()));
   if (active == ActiveOf(members_at_.load(std::memory_order_relaxed))) return;
   // From the next step on; a member still looking at an earlier one sees that it is over.
   const uint64_t next = StepOf(ticket_.load(std::memory_order_relaxed)) + 1;
@@ -96,6 +95,7 @@ void TransformTeam::Run(size_t items, const std::function<void(size_t)>& work) {
   if (caller_cpu_ >= 0 && !caller_bound_) {
     caller_ = pthread_self();
     caller_bound_ = PinToProcessor(caller_cpu_, &caller_mask_);
+    if (!caller_bound_) caller_cpu_ = -1;  // tried once: not again at every step
   }
   const uint64_t step = StepOf(ticket_.load(std::memory_order_relaxed)) + 1;
   work_ = &work;

@@ -38,8 +38,8 @@ class TransformTeam {
   // done. Member m (the caller is 0) takes the items m, m + Members(), ...: the same ones in every
   // step of the same count, so the parts of the arrays an item works on stay in its member's
   // cache from one product to the next. Items a member has not begun 100 us into the step (the
-  // system holds it back) the caller runs itself. What an item threw (memory running out) is thrown again then; the other
-  // items still run.
+  // system holds it back) the caller runs itself. What an item threw (memory running out) is
+  // thrown again then; the other items still run.
   void Run(size_t items, const std::function<void(size_t item)>& work);
 
  private:
@@ -68,7 +68,6 @@ class TransformTeam {
   bool caller_bound_ = false;
   pthread_t caller_{};
   cpu_set_t caller_mask_{};
-  int members_ = 1;
   // What members write in every step lies on cache lines of its own, apart from what they
   // only read (a line written by one processor is taken from every other that holds it).
   static constexpr size_t kLine = 64;

@@ -181,8 +181,6 @@ void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
   EXPECT_NEAR(worst, 0.375, tolerance) << "unpack, " << where;
 }
 
-// pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
-// same values, and the same integers with the same worst distance from them.
 // pack_cycle_unpack gives exactly what pack, cycle and unpack give one after another (the same
 // arithmetic), at every power of two the transform uses it for and either side of its branches.
 TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
@@ -216,6 +214,8 @@ TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
   }
 }
 
+// pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
+// same values, and the same integers with the same worst distance from them.
 TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   struct Radix {
     size_t parts;
