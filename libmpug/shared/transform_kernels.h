@@ -134,6 +134,16 @@ inline constexpr double kTenthIm[5] = {0, 0.30901699437494742410229341718281906,
                                        0.80901699437494742410229341718281906,
                                        0.95105651629515357211643933337938214};
 
+// Digit k of t = s / 2 mod 2^(bL) - 1 from s_k and s_k+1 (integers, s even as a whole):
+// floor(s_k / 2) (the rounding of s_k / 2 - 1/4) and the lowest bit of s_k+1 as its top,
+// half = 2^(b-1): cyclic_unpack's halving, digit by digit.
+inline double HalfOfSum(double s, double s_next, double half) {
+  const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+  const double down = ((0.5 * s - 0.25) + magic) - magic;
+  const double next = ((0.5 * s_next - 0.25) + magic) - magic;
+  return down + (s_next - 2 * next) * half;
+}
+
 const TransformKernels& PortableKernels();
 // The avx2 build of the loops with the hand-written power-of-two transforms in place of
 // forward and inverse, and with cycle.

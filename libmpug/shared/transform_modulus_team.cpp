@@ -66,15 +66,6 @@ void StreamOut(const double* from, size_t n, double* to) {
   std::copy(from + i, from + n, to + i);
 }
 
-// Digit k of t = s / 2 mod 2^(bL) - 1 from s_k and s_k+1 (integers, s even as a whole):
-// floor(s_k / 2) and the lowest bit of s_k+1 as its top, half = 2^(b-1).
-inline double HalfOfSum(double s, double s_next, double half) {
-  const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
-  const double down = ((0.5 * s - 0.25) + magic) - magic;
-  const double next = ((0.5 * s_next - 0.25) + magic) - magic;
-  return down + (s_next - 2 * next) * half;
-}
-
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
 constexpr size_t kTeamMinPart = 256;
 
