@@ -86,25 +86,15 @@ double TransformModulus::CyclicTimesN() {
   double* re = re_.data();
   double* im = im_.data();
   // q's even digits into re, its odd ones into im, on the way into the first pass (radix 5 or 3,
-  // also the outer pass of 15 or 9 parts, or the first radix-2 pass of a power of two) where the
-  // kernels have it.
-  const size_t parts = Parts(n);
-  if (OuterRadix(n) == 5 && k_.interleaved_forward5) {
-    k_.interleaved_forward5(re, im, q_.data(), n / 5, r5_short_.data());
-    if (parts > 5) InnerPasses(re, im, n, true);  // that was the outer pass
+  // also the outer pass of 15 or 9 parts, or the first radix-2 pass of a power of two).
+  const size_t outer = OuterRadix(n);
+  if (outer == 5 || outer == 3) {
+    (outer == 5 ? k_.interleaved_forward5 : k_.interleaved_forward3)(
+        re, im, q_.data(), n / outer, (outer == 5 ? r5_short_ : r3_short_).data());
+    if (Parts(n) > 5) InnerPasses(re, im, n, true);  // that was the outer pass
     ForwardParts(re, im, n);
-  } else if (OuterRadix(n) == 3 && k_.interleaved_forward3) {
-    k_.interleaved_forward3(re, im, q_.data(), n / 3, r3_short_.data());
-    if (parts > 5) InnerPasses(re, im, n, true);
-    ForwardParts(re, im, n);
-  } else if (parts == 1 && k_.interleaved_forward) {
-    k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());
   } else {
-    for (size_t j = 0; j < n; ++j) {
-      re[j] = q_[2 * j];
-      im[j] = q_[2 * j + 1];
-    }
-    Forward(re, im, n);
+    k_.interleaved_forward(re, im, q_.data(), n, tw_re_.data(), tw_im_.data());
   }
   for (const PairRun& run : runs_)
     k_.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);

@@ -336,16 +336,11 @@ int64_t TransformModulus::LooseRange(double* d, const double* a, const double* s
   // y mod R and q get two of the carry's three rounds: digits near balanced serve a transform's
   // input as well, and the third round costs a few per cent (0.96-0.98 of a squaring's time at
   // 20,000 and 100,000 digits, about the same at 50,000).
-  if (k_.loose_carry) {
-    double top = 0;
-    const double widest = k_.loose_carry(d, a, s, scratch, n, bits_, &top);
-    // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
-    if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(CarryRange(d, n, scratch));
-    return int64_t(top);
-  }
-  if (s || d != a)
-    for (size_t j = 0; j < n; ++j) d[j] = s ? a[j] - s[j] : a[j];
-  return CarryRange(d, n, scratch);
+  double top = 0;
+  const double widest = k_.loose_carry(d, a, s, scratch, n, bits_, &top);
+  // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
+  if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(CarryRange(d, n, scratch));
+  return int64_t(top);
 }
 
 void TransformModulus::Wrap(double* digits, int64_t carry, int64_t wrap) const {
