@@ -153,7 +153,7 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
       tw_re_[h + j] = std::cos(a);
       tw_im_[h + j] = std::sin(a);
     }
-  // The radix-3 twiddles W^j and W^2j (W = exp(-2 pi i / n), j < n / 3) of both lengths.
+  // The radix-3 twiddles W^j and W^2j (W = exp(-2 pi i / n), j < n / 3).
   auto radix3 = [](size_t n, std::vector<double>& t) {
     t.clear();
     if (n % 3 != 0) return;
@@ -167,8 +167,6 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
       t[3 * m + j] = std::sin(2 * a);
     }
   };
-  radix3(length, r3_long_);
-  radix3(half, r3_short_);
   // The radix-5 twiddles W^(r j) for r = 1..4, j < n / 5.
   auto radix5 = [](size_t n, std::vector<double>& t) {
     t.clear();
@@ -182,8 +180,11 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
         t[(2 * r - 1) * m + j] = std::sin(a);
       }
   };
-  radix5(length, r5_long_);
-  radix5(half, r5_short_);
+  // The outer pass's twiddles (a 15 2^k length's other radix is its inner pass, below).
+  for (size_t n : {length, half}) {
+    if (OuterRadix(n) == 3) radix3(n, n == length ? r3_long_ : r3_short_);
+    if (OuterRadix(n) == 5) radix5(n, n == length ? r5_long_ : r5_short_);
+  }
   // The inner pass of 9 or 15 parts, over a block of the outer one.
   for (size_t n : {length, half}) {
     if (Parts(n) <= 5) continue;
