@@ -409,16 +409,21 @@ void Leaves(double* re, double* im, size_t n, const double* tw_re, const double*
   }
 }
 
-// The passes above the blocks of 16 of a length n <= kBlock (n >= 16): one of radix 2 when their
-// count is odd, then pairs.
-// The first pass reads its values from source(m), a pass source with parts m apart (n >= 32).
+// How many radix-2 passes a length n <= kBlock has above its blocks of 16.
+int UpperPasses(size_t n) {
+  int passes = 0;
+  for (size_t t = n / 2; t >= 16; t /= 2) ++passes;
+  return passes;
+}
+
+// The passes above the blocks of 16 of a length n <= kBlock (n >= 32): one of radix 2 when their
+// count is odd, then pairs. The first pass reads its values from source(m), a pass source with
+// parts m apart.
 template <class Source>
 void ForwardUpperFrom(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
                       Source source) {
   size_t h = n / 2;
-  int passes = 0;
-  for (size_t t = h; t >= 16; t /= 2) ++passes;
-  if (passes % 2) {
+  if (UpperPasses(n) % 2) {
     Pass2Body<ForwardPair>(h, tw_re, tw_im, source(h), OutArray{re, im, h});
     h /= 2;
   } else {
@@ -435,8 +440,7 @@ void ForwardUpper(double* re, double* im, size_t n, const double* tw_re, const d
 }
 
 void InverseUpper(double* re, double* im, size_t n, const double* tw_re, const double* tw_im) {
-  int passes = 0;
-  for (size_t t = n / 2; t >= 16; t /= 2) ++passes;
+  const int passes = UpperPasses(n);
   size_t h = 32;
   for (int pairs = passes / 2; pairs > 0; --pairs, h *= 4)
     for (size_t s = 0; s < n; s += 2 * h) InversePass4(re + s, im + s, h / 2, tw_re, tw_im);
@@ -463,16 +467,7 @@ void InterleavedForward(double* re, double* im, const double* q, size_t n, const
     return ForwardLeaves(re, im, n, tw_re, tw_im);
   }
   const size_t h = n / 2;
-  for (size_t j = 0; j < h; j += 4) {
-    V ur, ui, vr, vi;
-    Deinterleave(q + 2 * j, ur, ui);
-    Deinterleave(q + 2 * (j + h), vr, vi);
-    ForwardPair(ur, ui, vr, vi, Load(tw_re + h + j), Load(tw_im + h + j));
-    Store(re + j, ur);
-    Store(im + j, ui);
-    Store(re + j + h, vr);
-    Store(im + j + h, vi);
-  }
+  Pass2Body<ForwardPair>(h, tw_re, tw_im, InInterleaved{q, h}, OutArray{re, im, h});
   for (size_t s = 0; s < n; s += h) Forward(re + s, im + s, h, tw_re, tw_im);
 }
 
@@ -1212,18 +1207,15 @@ double PackCycleUnpack(double* re, double* im, const double* a, const double* a_
                        double* hi, const double* w_re, const double* w_im, const double* wi_re,
                        const double* wi_im, size_t n, const double* tw_re, const double* tw_im,
                        const double* b_re, const double* b_im, double scale) {
-  int passes = 0;
-  for (size_t t = n / 2; t >= 16; t /= 2) ++passes;
-  if (n > kBlock || passes % 2 == 0) {
+  if (n > kBlock || UpperPasses(n) % 2 == 0) {
     Pack(re, im, a, a_hi, w_re, w_im, n);
     Cycle(re, im, n, tw_re, tw_im, b_re, b_im, scale);
     return Unpack(re, im, lo, hi, wi_re, wi_im, n);
   }
   // ForwardUpper, Leaves and InverseUpper, the outer radix-2 passes with pack and unpack.
   const size_t h = n / 2;
-  Pass2Body<ForwardPair>(h, tw_re, tw_im, InPack{a, a_hi, w_re, w_im, h}, OutArray{re, im, h});
-  for (size_t g = n / 4; g >= 32; g /= 4)
-    for (size_t s = 0; s < n; s += 2 * g) ForwardPass4(re + s, im + s, g / 2, tw_re, tw_im);
+  ForwardUpperFrom(re, im, n, tw_re, tw_im,
+                   [&](size_t m) { return InPack{a, a_hi, w_re, w_im, m}; });
   Leaves(re, im, n, tw_re, tw_im, b_re, b_im, scale);
   for (size_t g = 32; g <= n / 4; g *= 4)
     for (size_t s = 0; s < n; s += 2 * g) InversePass4(re + s, im + s, g / 2, tw_re, tw_im);
