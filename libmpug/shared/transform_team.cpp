@@ -153,18 +153,17 @@ void TransformTeam::Work(uint64_t step, size_t member) {
   if (FromStepOf(at) > step) return;
   const size_t items = ItemsOf(t), members = size_t(ActiveOf(at));
   if (member >= members) return;
-  uint32_t ran = 0;
-  for (size_t item = member; item < items; item += members)
-    if (Claim(item, step)) {
-      RunItem(item);
-      ++ran;
-    }
-  Finished(ran, items);
+  RunClaimed(step, member, items, members, items);
 }
 
 void TransformTeam::TakeOver(uint64_t step, size_t items) {
+  RunClaimed(step, 0, std::min(items, kClaims), 1, items);
+}
+
+void TransformTeam::RunClaimed(uint64_t step, size_t first, size_t end, size_t stride,
+                               size_t items) {
   uint32_t ran = 0;
-  for (size_t item = 0; item < std::min(items, kClaims); ++item)
+  for (size_t item = first; item < end; item += stride)
     if (Claim(item, step)) {
       RunItem(item);
       ++ran;

@@ -54,6 +54,8 @@ class TransformTeam {
   void Work(uint64_t step, size_t member);
   // Runs the items of the step no member has begun.
   void TakeOver(uint64_t step, size_t items);
+  // Runs and counts as done the items first, first + stride, ... below end that it can claim.
+  void RunClaimed(uint64_t step, size_t first, size_t end, size_t stride, size_t items);
   // True when this member may run the item in this step: nobody has begun it (items from
   // kClaims up are never taken over, so only their own member runs them).
   bool Claim(size_t item, uint64_t step);
