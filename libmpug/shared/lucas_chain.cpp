@@ -99,8 +99,8 @@ bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const st
     }
     qk.swap(qn);  // Q^(2k+1) or Q^2k
   }
-  Mont52Leave(m, a, v.data(), n);
-  Mont52Leave(m, b, v1.data(), n);
+  Mont52LeaveMontgomeryForm(m, a, v.data(), n);
+  Mont52LeaveMontgomeryForm(m, b, v1.data(), n);
   mpz_mul_2exp(c, b, 1);
   mpz_sub(c, c, a);
   bool pass = mpz_divisible_p(c, n) || mpz_sgn(a) == 0;
@@ -108,7 +108,7 @@ bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const st
     // The SubMul inputs must be products (below 2N), so square first.
     Mont52Mul(m, v.data(), v.data(), v.data(), false);
     Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);
-    Mont52Leave(m, a, v.data(), n);
+    Mont52LeaveMontgomeryForm(m, a, v.data(), n);
     if (mpz_sgn(a) == 0) pass = true;
     Mont52Mul(m, qk.data(), qk.data(), qk.data(), false);
   }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace mpug {
 
@@ -163,9 +164,16 @@ void Mont52Enter(const Mont52& m, uint64_t* out, mpz_srcptr v, mpz_srcptr n) {
   mpz_clear(t);
 }
 
-void Mont52Leave(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n) {
+void Mont52LeaveMontgomeryForm(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n) {
   mpz_import(out, size_t(m.digits), -1, sizeof(uint64_t), 0, 12, d);
   mpz_mod(out, out, n);
+}
+
+void Mont52LeaveToPlain(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n) {
+  std::vector<uint64_t> one(size_t(m.digits), 0), plain(size_t(m.digits));
+  one[0] = 1;
+  Mont52Mul(m, plain.data(), d, one.data(), false);
+  Mont52LeaveMontgomeryForm(m, out, plain.data(), n);
 }
 
 }  // namespace mpug

@@ -39,7 +39,10 @@ void Mont52Mul3(const Mont52& m, uint64_t* const out[3], const uint64_t* const a
 void Mont52SubMul(const Mont52& m, uint64_t* out, const uint64_t* x, const uint64_t* y, int c);
 // The Montgomery form v*R mod N of 0 <= v, as digits.
 void Mont52Enter(const Mont52& m, uint64_t* out, mpz_srcptr v, mpz_srcptr n);
-// The integer held by a digit vector (still in Montgomery form), reduced mod N.
-void Mont52Leave(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n);
+// The integer a digit vector holds, reduced mod N: still in Montgomery form (v*R mod N for the
+// vector of v), which is all a test of zero or of divisibility by N needs.
+void Mont52LeaveMontgomeryForm(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n);
+// The plain value v mod N out of the digit vector of v*R: one product by 1 removes the factor R.
+void Mont52LeaveToPlain(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n);
 
 }  // namespace mpug

@@ -33,7 +33,7 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
     if (Stopped(stop)) return false;
     Mont52Mul(form, y.data(), y.data(), y.data(), mpz_tstbit(e, bit) != 0);
   }
-  Mont52Leave(form, result, y.data(), m);
+  Mont52LeaveToPlain(form, result, y.data(), m);
   return true;
 }
 
