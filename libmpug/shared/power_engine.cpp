@@ -87,17 +87,25 @@ PowerMethod PowerMethodForBits(size_t bits) {
 bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    const PowerRun& run) {
   if (mpz_sgn(e) == 0) {
+    if (run.ran) *run.ran = "gmp";
     mpz_set_ui(result, 1);
     return !Stopped(stop);
   }
   const size_t bits = mpz_sizeinbase(m, 2);
   PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
   if (method == PowerMethod::kIfma && !Mont52Worthwhile(bits)) method = PowerMethod::kGmp;
-  if (method == PowerMethod::kIfma) return PowerIfma(result, e, m, stop);
+  if (method == PowerMethod::kIfma) {
+    if (run.ran) *run.ran = "ifma";
+    return PowerIfma(result, e, m, stop);
+  }
   if (method == PowerMethod::kTransform) {
     const int outcome = PowerTransform(result, e, m, stop, run);
-    if (outcome != 2) return outcome == 0;
+    if (outcome != 2) {
+      if (run.ran) *run.ran = (run.kernels ? *run.kernels : BestKernels()).name;
+      return outcome == 0;
+    }
   }
+  if (run.ran) *run.ran = "gmp";
   if (!stop) {
     // Nothing to look at between squarings: GMP's own exponentiation, as fast as ours.
     mpz_t two;

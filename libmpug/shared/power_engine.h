@@ -46,6 +46,9 @@ struct PowerRun {
   // start-up processor, never more than those. Callers that already run in parallel keep 1.
   int threads = 1;
   size_t team_min_bits = kTeamMinBits;  // benchmarks measure below it
+  // When set, receives the name of the path that gave the result ("gmp", "ifma", or the
+  // transform's kernel set), so a test can tell that the path it asked for really ran.
+  const char** ran = nullptr;
 };
 
 // The team PowerRun::threads asks for: 0 = every start-up processor; never more than those.
