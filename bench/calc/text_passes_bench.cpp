@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "app/shell_state.h"
 #include "calc/operand_check.h"
 #include "calc/operation_codes.h"
 #include "calc/operation_compute.h"
+#include "core/program_constants.h"
 
 namespace {
 
 std::string LongestNumber() {
-  std::string text(static_cast<size_t>(shell::kMaxResultDigits), '0');
+  std::string text(static_cast<size_t>(core::kMaxResultDigits), '0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('1' + i % 9);
   return text;
 }

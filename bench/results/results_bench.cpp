@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/commands/results_commands.h"
-#include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/results_list.h"
 #include "app/results_model.h"
+#include "core/control_ids.h"
 #include "platform/clipboard.h"
 
 namespace {

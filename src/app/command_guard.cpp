@@ -8,11 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
+#include "core/control_ids.h"
+#include "core/program_constants.h"
 #include "engine/number_state.h"
 #include "platform/dialogs.h"
 
@@ -55,7 +55,7 @@ void EndOutOfMemory(std::optional<CommandStart>& kept) {
   steps::ShowNumber(engine::NumberInMemory);
   results::ScrollResultsToEnd();
   dlg::Message("Problem!",
-               std::string("Memory ran out; the command was ended.") + shell::kCRCR +
+               std::string("Memory ran out; the command was ended.") + core::kCRCR +
                    "The number in memory and the results list are as they were before it.",
                dlg::Buttons::Ok);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "core/control_ids.h"
 
 namespace ui {
 

@@ -4,10 +4,9 @@
 #include <unordered_map>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/event_loop.h"
-#include "app/shell_state.h"
+#include "core/control_ids.h"
 
 // Command headers of the subsystems, one line each.
 #include "app/commands/results_commands.h"
@@ -26,7 +25,7 @@ namespace {
 
 long long g_eventsTaken = 0;
 
-void Exit() { shell::QuitRequested = true; }
+void Exit() { loop::QuitRequested = true; }
 
 const std::unordered_map<int, Command>& Table() {
   static const std::unordered_map<int, Command> table = {
@@ -156,7 +155,7 @@ void ControlEvent(int id) {
 
 void CloseRequest() {
   if (cmd::Running()) return;
-  shell::QuitRequested = true;
+  loop::QuitRequested = true;
   loop::EndIfQuitRequested();
 }
 

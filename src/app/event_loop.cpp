@@ -3,15 +3,13 @@
 
 #include <QEventLoop>
 
-#include "app/shell_state.h"
-
 namespace loop {
 namespace {
 QEventLoop* g_loop = nullptr;
 }  // namespace
 
 void Run() {
-  if (shell::QuitRequested) return;
+  if (QuitRequested) return;
   QEventLoop events;
   g_loop = &events;
   events.exec();
@@ -19,7 +17,7 @@ void Run() {
 }
 
 void EndIfQuitRequested() {
-  if (shell::QuitRequested && g_loop) g_loop->exit(0);
+  if (QuitRequested && g_loop) g_loop->exit(0);
 }
 
 }  // namespace loop

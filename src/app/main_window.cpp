@@ -19,8 +19,8 @@
 #include "app/controls.h"
 #include "app/dispatch.h"
 #include "app/results_model.h"
-#include "app/shell_state.h"
 #include "app/window_fonts.h"
+#include "core/program_constants.h"
 
 namespace ui {
 namespace {
@@ -144,7 +144,7 @@ void MainWindow::ShowCentred() {
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
   show();
-  setWindowTitle(Q(kTitlePrefix) + Q(shell::kVersionText));
+  setWindowTitle(Q(kTitlePrefix) + Q(core::kVersionText));
 }
 
 void MainWindow::FillLists() {

@@ -4,10 +4,10 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 
-#include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/results_model.h"
-#include "app/shell_state.h"
+#include "core/control_ids.h"
+#include "core/program_constants.h"
 
 namespace results {
 namespace {
@@ -34,7 +34,7 @@ void ScrollToEndSoon() {
 }  // namespace
 
 const std::string& Separator() {
-  static const std::string line(shell::kSeparatorLength, '-');
+  static const std::string line(core::kSeparatorLength, '-');
   return line;
 }
 

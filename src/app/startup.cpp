@@ -9,12 +9,13 @@
 #include "app/control_registry.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/startup_notes.h"
 #include "app/window_fonts.h"
 #include "app/window_style.h"
 #include "calc/analyze_digit_positions.h"
 #include "calc/calculator_setup.h"
+#include "core/program_tables.h"
+#include "core/settings.h"
 #include "engine/engine_setup.h"
 #include "generate/seeded_generator.h"
 #include "help/commands/help_commands.h"
@@ -39,16 +40,16 @@ bool Run(const std::string& libraryFolder) {
   g_window = std::make_unique<ui::MainWindow>();
   // 6. Shown, then titled with the version.
   g_window->ShowCentred();
-  // 7. The program-wide tables are static (shell_state, the subsystems' own state headers);
+  // 7. The program-wide tables are static (src/core, the subsystems' own state headers);
   //    HelpLines waits for the manual and the help, which are looked for beside the program.
   help::SetProgramFolder(libraryFolder);
   // 8. The list font.
   (void)ui::ListFont();
   // 9-10. The line-break texts, the separator line and MaxResultDigits are constants.
   // 11-13. Verdict texts, the digit-box key map, the operation map.
-  shell::BuildVerdicts();
-  shell::BuildDigitBoxKeys();
-  shell::BuildOperationMap();
+  core::BuildVerdicts();
+  core::BuildDigitBoxKeys();
+  core::BuildOperationMap();
   // 14. The list font on its controls, and the drop-down lists' items.
   g_window->FillLists();
   // 15. The per-digit tables of the digit statistics are allocated here.
@@ -70,7 +71,7 @@ bool Run(const std::string& libraryFolder) {
   // 22. The calculator memory, created empty.
   calc::CreateCalculatorMemory();
   // 23. The limits' defaults.
-  shell::SetDefaultLimits();
+  core::SetDefaultLimits();
   // Long library work keeps the window alive by draining its events.
   engine::SetPollHook(cmd::DrainEvents);
   return true;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "calc/operand_check.h"
 #include "calc/operation_codes.h"
+#include "core/program_constants.h"
 
 namespace calc {
 namespace {
@@ -47,7 +47,7 @@ int64_t UpperBound(int code, int64_t number, int64_t canonical, int64_t operand)
 }  // namespace
 
 std::string TooManyDigitsMessage() {
-  return "Currently, the system does not work with more than " + std::to_string(shell::kMaxResultDigits) +
+  return "Currently, the system does not work with more than " + std::to_string(core::kMaxResultDigits) +
          " digits!";
 }
 
@@ -102,7 +102,7 @@ CheckResult CheckOperation(const CheckInput& in) {
       const double e = static_cast<double>(r.n) * 0.30103 + static_cast<double>(L);
       // Far beyond any bound the estimate only has to stay above it.
       r.estimated = e > 9e18 ? INT64_MAX : RoundEven(e);
-      if (r.estimated > shell::kMaxResultDigits) r.level = kAskThenCompute, r.text = WouldHave(r.estimated);
+      if (r.estimated > core::kMaxResultDigits) r.level = kAskThenCompute, r.text = WouldHave(r.estimated);
       break;
     }
     case kShiftRight:
@@ -117,7 +117,7 @@ CheckResult CheckOperation(const CheckInput& in) {
       break;
     default: break;
   }
-  if (r.level == kNoQuestion && UpperBound(in.code, L, canonical, operandLength) > shell::kMaxResultDigits)
+  if (r.level == kNoQuestion && UpperBound(in.code, L, canonical, operandLength) > core::kMaxResultDigits)
     r.level = kInformNeverCompute, r.text = TooManyDigitsMessage();
   return r;
 }

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/shell_state.h"
 #include "cli/cli_state.h"
+#include "core/program_constants.h"
+#include "engine/number_text.h"
 #include "files/digit_file_reader.h"
 #include "files/number_file.h"
-#include "engine/number_text.h"
 #include "verify/keep_digits.h"
 
 namespace cli {
@@ -37,7 +37,7 @@ void Report(const Options& o, const std::vector<std::string>& lines, bool hasNum
   if (o.json) return;
   std::FILE* to = hasNumber && o.out.empty() ? stderr : stdout;
   for (const std::string& line : lines) std::fprintf(to, "%s\n", line.c_str());
-  std::fprintf(to, "%s\n", std::string(shell::kSeparatorLength, '-').c_str());
+  std::fprintf(to, "%s\n", std::string(core::kSeparatorLength, '-').c_str());
   Flush(to);
 }
 

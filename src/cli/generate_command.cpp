@@ -2,12 +2,12 @@
 // report lines of the results list on the terminal, the number to a file or standard output.
 #include <string>
 
-#include "app/shell_state.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_output.h"
 #include "cli/cli_state.h"
 #include "cli/interrupt.h"
 #include "cli/progress.h"
+#include "core/settings.h"
 #include "engine/stop_request.h"
 #include "generate/generation_run.h"
 #include "generate/generation_state.h"
@@ -16,7 +16,7 @@
 namespace cli {
 namespace {
 
-int64_t DigitLimit() { return shell::LimitsTable[shell::kLimitDigitsGeneration]; }
+int64_t DigitLimit() { return core::LimitsTable[core::kLimitDigitsGeneration]; }
 
 // A refused run: the window's "Problem!" text. Only the digit limit is the program's refusal; the
 // rest is input that cannot make a run.

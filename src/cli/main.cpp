@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_state.h"
 #include "cli/interrupt.h"
 #include "cli/progress.h"
+#include "core/program_tables.h"
+#include "core/settings.h"
 #include "engine/engine_setup.h"
 #include "engine/primality_binding.h"
 #include "generate/seeded_generator.h"
@@ -72,8 +73,8 @@ int main(int argc, char** argv) {
   cli::CatchInterrupt();
   // The start-up steps the commands rely on, as the window takes them.
   gen::RngSeed(1959);
-  shell::BuildVerdicts();
-  shell::SetDefaultLimits();
+  core::BuildVerdicts();
+  core::SetDefaultLimits();
   const engine::BindResult bound = engine::BindPrimalityLibrary(ProgramFolder());
   if (!bound.ok) return cli::Fail(bound.message, cli::kBadInput);
   engine::SetLibraryThreads(o.threads);

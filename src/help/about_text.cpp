@@ -1,7 +1,7 @@
 // The About text: who made the program, how it may be passed on, what it does and does not do.
 #include "help/about_text.h"
 
-#include "app/shell_state.h"
+#include "core/program_constants.h"
 #include "engine/number_text.h"
 
 namespace help {
@@ -16,8 +16,8 @@ std::string MemoryLine(uint64_t availableBytes) {
 }
 
 std::string AboutText() {
-  using shell::kCR;
-  using shell::kCRCR;
+  using core::kCR;
+  using core::kCRCR;
   std::string t;
   t += "Quorinell was written by the Quorinell developers in December 2026, in C++20 with Qt 6 and GMP.";
   t += kCRCR;

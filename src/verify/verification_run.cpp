@@ -2,7 +2,7 @@
 // the bounded base-2 Fermat test.
 #include "verify/verification_run.h"
 
-#include "app/shell_state.h"
+#include "core/program_tables.h"
 #include "engine/runners.h"
 #include "verify/verification_texts.h"
 
@@ -21,7 +21,7 @@ Verification RunVerification(BigInt& x, int64_t digitCount, int64_t limitMs,
     if (before) before(VerifyStep::kFermatTest);
     v.result = engine::RunFermatTest(x, limitMs);
   }
-  v.verdict = shell::TestVerdict[static_cast<size_t>(v.result)];
+  v.verdict = core::TestVerdict[static_cast<size_t>(v.result)];
   return v;
 }
 

@@ -1,7 +1,7 @@
 // The texts of the verification reports and questions, exactly as users see them.
 #include "verify/verification_texts.h"
 
-#include "app/shell_state.h"
+#include "core/program_constants.h"
 #include "engine/number_text.h"
 #include "platform/clock.h"
 
@@ -14,7 +14,7 @@ constexpr const char* kNotChecked =
 
 bool TakesProbablePrimePath(int64_t digitCount) { return digitCount <= kProbablePrimeMaxDigits; }
 
-bool KeepsLineData(int64_t digitCount) { return digitCount <= shell::kLineDataMaxDigits; }
+bool KeepsLineData(int64_t digitCount) { return digitCount <= core::kLineDataMaxDigits; }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);

@@ -10,8 +10,8 @@
 #include "app/control_registry.h"
 #include "app/controls.h"
 #include "app/dispatch.h"
+#include "app/event_loop.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -21,17 +21,17 @@ class Dispatch : public testing::Test {
   static void SetUpTestSuite() { harness::Start(); }
   void SetUp() override {
     harness::ResetDialogs();
-    shell::QuitRequested = false;
+    loop::QuitRequested = false;
   }
-  void TearDown() override { shell::QuitRequested = false; }
+  void TearDown() override { loop::QuitRequested = false; }
 };
 
 TEST_F(Dispatch, ExitAndTheCloseRequestSetTheQuitFlagWithoutAQuestion) {
   harness::Click(ctl::kExit);
-  EXPECT_TRUE(shell::QuitRequested);
-  shell::QuitRequested = false;
+  EXPECT_TRUE(loop::QuitRequested);
+  loop::QuitRequested = false;
   harness::Window()->close();
-  EXPECT_TRUE(shell::QuitRequested);
+  EXPECT_TRUE(loop::QuitRequested);
   EXPECT_TRUE(harness::Window()->isVisible());  // the window goes at shut-down
   EXPECT_TRUE(harness::Seen().empty());
 }
@@ -99,12 +99,12 @@ TEST_F(Dispatch, EventsTakenWhileACommandDrainsAreDiscarded) {
     EXPECT_TRUE(ctl::Checked(ctl::kStop));
   }
   QCoreApplication::processEvents();
-  EXPECT_FALSE(shell::QuitRequested);
+  EXPECT_FALSE(loop::QuitRequested);
   EXPECT_EQ(dispatch::EventsTaken(), before);
   ctl::SetChecked(ctl::kStop, false);
   // Afterwards a new click is needed, and it counts.
   harness::Click(ctl::kExit);
-  EXPECT_TRUE(shell::QuitRequested);
+  EXPECT_TRUE(loop::QuitRequested);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
+#include "core/control_ids.h"
 #include "engine/bigint.h"
 #include "engine/engine_setup.h"
 #include "engine/number_state.h"

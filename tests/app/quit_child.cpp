@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "core/control_ids.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

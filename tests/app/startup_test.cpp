@@ -11,8 +11,8 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "app/shell_state.h"
 #include "app/startup.h"
+#include "core/program_tables.h"
 #include "engine/primality_binding.h"
 #include "platform/dialogs.h"
 
@@ -59,47 +59,47 @@ TEST(Startup, MissingPrimalityLibraryShowsErroAndEndsWithExitCodeZero) {
 }
 
 TEST(Startup, VerdictTextsFillTheirRangesAndLeaveTheRestEmpty) {
-  shell::BuildVerdicts();
+  core::BuildVerdicts();
   const char* verdicts[] = {"NOT prime", "It could be a prime", "Is prime", "Is composite",
                             "Possible prime", "Not done", "Timeout"};
-  ASSERT_EQ(shell::TestVerdict.size(), 41u);
+  ASSERT_EQ(core::TestVerdict.size(), 41u);
   for (size_t i = 0; i < 41; ++i) {
     SCOPED_TRACE(i);
     if (i <= 6)
-      EXPECT_EQ(shell::TestVerdict[i], verdicts[i]);
+      EXPECT_EQ(core::TestVerdict[i], verdicts[i]);
     else if (i >= 11 && i <= 29)
-      EXPECT_EQ(shell::TestVerdict[i].rfind("through ", 0), 0u);
+      EXPECT_EQ(core::TestVerdict[i].rfind("through ", 0), 0u);
     else
-      EXPECT_EQ(shell::TestVerdict[i], "");
+      EXPECT_EQ(core::TestVerdict[i], "");
   }
-  EXPECT_EQ(shell::TestVerdict[11], "through addition");
-  EXPECT_EQ(shell::TestVerdict[21], "through shift left (* 2^n)");
-  EXPECT_EQ(shell::TestVerdict[29], "through GCF M");
+  EXPECT_EQ(core::TestVerdict[11], "through addition");
+  EXPECT_EQ(core::TestVerdict[21], "through shift left (* 2^n)");
+  EXPECT_EQ(core::TestVerdict[29], "through GCF M");
 }
 
 TEST(Startup, OperationMapKnowsTheNineteenOperationButtonsOnly) {
-  shell::BuildOperationMap();
+  core::BuildOperationMap();
   const std::pair<const char*, int64_t> operations[] = {
       {"69", 1},  {"70", 2},  {"71", 3},  {"72", 4},  {"77", 5},  {"78", 6},  {"79", 7},
       {"80", 8},  {"85", 9},  {"86", 10}, {"87", 11}, {"88", 12}, {"93", 13}, {"94", 14},
       {"95", 15}, {"96", 16}, {"103", 17}, {"102", 18}, {"100", 19}};
-  EXPECT_EQ(shell::OperationMap.size(), 19u);
+  EXPECT_EQ(core::OperationMap.size(), 19u);
   for (const auto& [key, code] : operations) {
-    const auto it = shell::OperationMap.find(key);
-    ASSERT_NE(it, shell::OperationMap.end()) << key;
+    const auto it = core::OperationMap.find(key);
+    ASSERT_NE(it, core::OperationMap.end()) << key;
     EXPECT_EQ(it->second, code) << key;
   }
   for (const char* other : {"0", "20", "68", "81", "101", "104", "114", "069", "+69", ""})
-    EXPECT_EQ(shell::OperationMap.count(other), 0u) << other;
+    EXPECT_EQ(core::OperationMap.count(other), 0u) << other;
 }
 
 TEST(Startup, DigitBoxKeysNameTheDigitCheckBoxes) {
-  shell::BuildDigitBoxKeys();
+  core::BuildDigitBoxKeys();
   const std::pair<const char*, int> keys[] = {
       {"u1", 3}, {"u3", 4}, {"u7", 5}, {"u9", 6},  {"f1", 8},  {"f2", 9},  {"f3", 10},
       {"f4", 11}, {"f5", 12}, {"f6", 13}, {"f7", 14}, {"f8", 15}, {"f9", 16}, {"f0", 17}};
-  EXPECT_EQ(shell::DigitBoxKeys.size(), 14u);
-  for (const auto& [key, box] : keys) EXPECT_EQ(shell::DigitBoxKeys.at(key), box) << key;
+  EXPECT_EQ(core::DigitBoxKeys.size(), 14u);
+  for (const auto& [key, box] : keys) EXPECT_EQ(core::DigitBoxKeys.at(key), box) << key;
 }
 
 }  // namespace

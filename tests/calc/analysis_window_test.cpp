@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/analysis_state.h"
 #include "calc/fact_cases.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/engine_setup.h"
 #include "engine/number_state.h"
 #include "platform/dialogs.h"
@@ -28,11 +28,11 @@ class Analysis : public ::testing::Test {
   void SetUp() override {
     harness::ResetDialogs();
     results::Clear();
-    shell::LimitsTable[shell::kDigitsFactorization] = 30;
+    core::LimitsTable[core::kDigitsFactorization] = 30;
     calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
   }
   void TearDown() override {
-    shell::LimitsTable[shell::kDigitsFactorization] = 30;
+    core::LimitsTable[core::kDigitsFactorization] = 30;
     calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
     harness::ResetDialogs();
   }
@@ -174,7 +174,7 @@ TEST_F(Analysis, FactListsThePrimeFactorsOfTheNumberInMemory) {
 
 TEST_F(Analysis, FactAtItsTimeLimitListsTheFactorsFoundAndNamesTheRestAsUnfactored) {
   // 4 times two 23-digit primes, whose split takes seconds; the search stops at the runner's first look.
-  shell::LimitsTable[shell::kDigitsFactorization] = 50;
+  core::LimitsTable[core::kDigitsFactorization] = 50;
   calc::FactorLimitMs = 0;
   const Lines lines = Fact("13426849440820913741038298921636752244641911244");
   ASSERT_EQ(lines.size(), 4u);
@@ -199,7 +199,7 @@ TEST_F(Analysis, FactRefusesLongNumbersAndAnEmptyMemory) {
   EXPECT_EQ(engine::NumberInMemory, "21-");
 
   // A longer limit lets the 31 ones through, factored in full.
-  shell::LimitsTable[shell::kDigitsFactorization] = 31;
+  core::LimitsTable[core::kDigitsFactorization] = 31;
   const Lines lines = Fact(std::string(31, '1'));
   EXPECT_TRUE(harness::Seen().empty());
   ASSERT_EQ(lines.size(), 3u);

@@ -5,8 +5,8 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/calculator_state.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "support/app_harness.h"
 
@@ -27,8 +27,8 @@ void CalcWindow::SetUp() {
   engine::NumberInMemory.clear();
   ctl::SetText(ctl::kOperand, "2");
   ctl::SetText(ctl::kNumberDisplay, "0");
-  shell::LimitsTable[shell::kDigitsViewNumber] = 3000;
-  shell::LimitsTable[shell::kOperatingNumber] = 10000;
+  core::LimitsTable[core::kDigitsViewNumber] = 3000;
+  core::LimitsTable[core::kOperatingNumber] = 10000;
 }
 
 void CalcWindow::TearDown() {

@@ -2,12 +2,12 @@
 // the real window.
 #include <string>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/calculator_state.h"
 #include "calc_fixture.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "platform/clipboard.h"
 #include "support/app_harness.h"
@@ -155,7 +155,7 @@ TEST_F(Memory, ViewNumberListsLinesOf122Digits) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.limit);
     harness::ResetDialogs();
-    shell::LimitsTable[shell::kDigitsViewNumber] = r.limit;
+    core::LimitsTable[core::kDigitsViewNumber] = r.limit;
     if (!r.message.empty()) harness::Answer(dlg::Answer::Ok);
     const Lines shown = Press(ctl::kViewNumber, r.number);
     EXPECT_EQ(shown.empty(), !r.message.empty());
@@ -178,7 +178,7 @@ TEST_F(Memory, OperandFieldButtons) {
   clip::SetText("x12 3y4");
   harness::Click(ctl::kOperandPaste);
   EXPECT_EQ(ctl::Text(ctl::kOperand), "1234");
-  shell::LimitsTable[shell::kOperatingNumber] = 3;
+  core::LimitsTable[core::kOperatingNumber] = 3;
   harness::Answer(dlg::Answer::Ok);
   harness::Click(ctl::kOperandPaste);
   EXPECT_EQ(ctl::Text(ctl::kOperand), "");

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "app/shell_state.h"
 #include "calc/operand_check.h"
 #include "calc/operation_checks.h"
 #include "calc/operation_codes.h"
 #include "calc/operation_compute.h"
+#include "core/program_constants.h"
 #include "engine/bigint.h"
 #include "engine/engine_setup.h"
 
@@ -184,7 +184,7 @@ TEST(CalcChecks, LevelsTextsAndEstimates) {
   EXPECT_EQ(Check(calc::kGcfMemory, "12", "", false).level, 0);
   const calc::CheckResult farShift = Check(calc::kShiftLeft, "5", "18446744073709551615");
   EXPECT_EQ(farShift.level, 1);
-  EXPECT_GT(farShift.estimated, shell::kMaxResultDigits);
+  EXPECT_GT(farShift.estimated, core::kMaxResultDigits);
   EXPECT_EQ(farShift.n, UINT64_MAX);
 }
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
 #include "calc/calculator_state.h"
 #include "calc_fixture.h"
+#include "core/control_ids.h"
 #include "engine/bigint.h"
 #include "engine/number_state.h"
 #include "support/app_harness.h"

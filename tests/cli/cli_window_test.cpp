@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "cli/cli_run.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "support/app_harness.h"
 #include "support/window_suite.h"
@@ -52,8 +52,8 @@ void SetWindow(const Params& p) {
   ctl::SetChecked(ctl::kOnSegment, p.onSegment);
   ctl::SetChecked(ctl::kPhi, p.phi);
   ctl::SetText(ctl::kTotalDigits, std::to_string(p.n));
-  shell::SetDefaultLimits();
-  shell::LimitsTable[shell::kLargeNumbersStart] = p.largeStart;
+  core::SetDefaultLimits();
+  core::LimitsTable[core::kLargeNumbersStart] = p.largeStart;
 }
 
 constexpr char kFolderPrefix[] = "qz_cli_window_";

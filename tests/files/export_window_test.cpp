@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "files/sheet_reading.h"
 #include "platform/desktop.h"
@@ -126,7 +126,7 @@ TEST_F(Export, AFailedWriteSaysSoAndNamesTheFile) {
 
 TEST_F(Export, ReportLinesOfTheProgramBecomeTheirCells) {
   // A real generation report and the digit statistics of its number.
-  shell::SetDefaultLimits();
+  core::SetDefaultLimits();
   ctl::SetText(ctl::kTotalDigits, "");
   harness::Type(ctl::kTotalDigits, "30");
   harness::Click(ctl::kStartGeneration);

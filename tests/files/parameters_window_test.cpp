@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/calculator_state.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/bigint.h"
 #include "engine/number_state.h"
 #include "files/commands/parameters_controls.h"
@@ -53,8 +53,8 @@ Strings Snapshot() {
                std::to_string(ctl::Selection(ctl::kChaos))};
   for (int id : files::kParameterFields) s.push_back(ctl::Text(id));
   for (int id : files::kParameterBoxes) s.push_back(ctl::Checked(id) ? "1" : "0");
-  for (int k = 1; k <= 8; ++k) s.push_back(std::to_string(shell::LimitsTable[static_cast<size_t>(k)]));
-  for (int i = 1; i <= 51; ++i) s.push_back(shell::SettingsLines[static_cast<size_t>(i)]);
+  for (int k = 1; k <= 8; ++k) s.push_back(std::to_string(core::LimitsTable[static_cast<size_t>(k)]));
+  for (int i = 1; i <= 51; ++i) s.push_back(core::SettingsLines[static_cast<size_t>(i)]);
   for (const std::string& line : harness::Lines()) s.push_back(line);
   return s;
 }
@@ -70,16 +70,16 @@ class Parameters : public harness::WindowSuite<kFolderPrefix> {
     ctl::SetText(ctl::kTotalDigits, "1111");
     ctl::SetText(ctl::kOperand, "");
     ctl::SetSelection(ctl::kChaos, 4);
-    shell::SetDefaultLimits();
-    shell::WorkDirectory.clear();
+    core::SetDefaultLimits();
+    core::WorkDirectory.clear();
     engine::NumberInMemory = "12";
     SetMemory("0");
     results::Clear();
   }
   void TearDown() override {
     harness::ResetDialogs();
-    shell::SetDefaultLimits();
-    shell::WorkDirectory.clear();
+    core::SetDefaultLimits();
+    core::WorkDirectory.clear();
     SetMemory("0");
   }
 
@@ -120,13 +120,13 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   ctl::SetText(ctl::kSegmentEnd, "9");
   ctl::SetText(ctl::kYourNumber, "12345");
   ctl::SetText(ctl::kOperand, "777");
-  shell::SettingsLines[1] = "/chosen/";
+  core::SettingsLines[1] = "/chosen/";
   ctl::SetText(ctl::kWorkDir, "/typed/");  // the field's own text is saved, the chosen folder wins on LOAD
-  shell::LimitsTable[shell::kLargeNumbersStart] = 20000;
-  shell::SettingsLines[2] = "20000";
-  shell::LimitsTable[shell::kHistoryLinesSaved] = 600;
-  shell::SettingsLines[8] = "600";
-  shell::SettingsLines[30] = "kept as it is ";
+  core::LimitsTable[core::kLargeNumbersStart] = 20000;
+  core::SettingsLines[2] = "20000";
+  core::LimitsTable[core::kHistoryLinesSaved] = 600;
+  core::SettingsLines[8] = "600";
+  core::SettingsLines[30] = "kept as it is ";
   const int64_t listed = results::Count();
   ASSERT_GT(listed, 3);
 
@@ -151,7 +151,7 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   ctl::SetSelection(ctl::kChaos, 5);
   ctl::SetText(ctl::kOperand, "1");
   SetMemory("5");
-  shell::SetDefaultLimits();
+  core::SetDefaultLimits();
   engine::NumberInMemory = "3";
   results::Clear();
   results::Append("other");
@@ -232,7 +232,7 @@ TEST_F(Parameters, LargeNumbersAreStoredOnlyWhenTheUserSaysYes) {
 }
 
 TEST_F(Parameters, TheNameTheDialogsAndTheReplaceQuestion) {
-  shell::WorkDirectory = folder_.string() + "/";
+  core::WorkDirectory = folder_.string() + "/";
   const fs::path run1 = folder_ / "run1";
   Save(run1);
   ASSERT_EQ(harness::Seen().size(), 1u);
@@ -240,7 +240,7 @@ TEST_F(Parameters, TheNameTheDialogsAndTheReplaceQuestion) {
   EXPECT_EQ(dialog.kind, dlg::Kind::SaveFile);
   EXPECT_EQ(dialog.caption, "Save as...");
   EXPECT_EQ(dialog.filter, "Quorinell (*.qzl)|*.qzl");
-  EXPECT_TRUE(std::regex_match(dialog.start, std::regex(shell::WorkDirectory + R"(Quorinell_\d\d_\d\d_\d{4}_\d\d_\d\dh\.qzl)")))
+  EXPECT_TRUE(std::regex_match(dialog.start, std::regex(core::WorkDirectory + R"(Quorinell_\d\d_\d\d_\d{4}_\d\d_\d\dh\.qzl)")))
       << dialog.start;
   EXPECT_TRUE(fs::exists(folder_ / "run1.qzl"));
   EXPECT_FALSE(fs::exists(run1));
@@ -279,7 +279,7 @@ TEST_F(Parameters, TheNameTheDialogsAndTheReplaceQuestion) {
   ASSERT_EQ(harness::Seen().size(), 1u);
   EXPECT_EQ(harness::Seen()[0].caption, "Locate the file with parameters.");
   EXPECT_EQ(harness::Seen()[0].filter, "Quorinell QZL (*.qzl)|*.qzl");
-  EXPECT_EQ(harness::Seen()[0].start, shell::WorkDirectory);
+  EXPECT_EQ(harness::Seen()[0].start, core::WorkDirectory);
   EXPECT_EQ(engine::NumberInMemory, "444");
 }
 

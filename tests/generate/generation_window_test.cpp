@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "generate/commands/generation_steps.h"
 #include "generate/generation_state.h"
@@ -62,7 +62,7 @@ class Generation : public harness::WindowSuite<kFolderPrefix> {
     ctl::SetText(ctl::kBlockSize, "");
     ctl::SetText(ctl::kSegment, "");
     ctl::SetSelection(ctl::kChaos, 4);
-    shell::SetDefaultLimits();
+    core::SetDefaultLimits();
     // A line above the first report, so the number's length is kept too.
     results::Clear();
     results::Append("start of test");
@@ -400,7 +400,7 @@ TEST_F(Generation, StopEndsASmallRunAndKeepsTheNumberInMemory) {
     SCOPED_TRACE(c.what);
     SetUp();
     for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
-    shell::LimitsTable[shell::kLargeNumbersStart] = 30000;
+    core::LimitsTable[core::kLargeNumbersStart] = 30000;
     engine::NumberInMemory = "4242";
     StopClicker stop(c.afterMs);
     Generate(c.n);
@@ -460,7 +460,7 @@ TEST_F(Generation, RunsEndAfterTheAttemptsATestAllows) {
   // A test over its time: one previous-prime search of 20,000 digits takes minutes.
   harness::ResetBounds();
   harness::AllowSeconds(1);
-  shell::LimitsTable[shell::kLargeNumbersStart] = 30000;
+  core::LimitsTable[core::kLargeNumbersStart] = 30000;
   EXPECT_NONFATAL_FAILURE(Generate(20000), "ran longer than its 1 s");
   EXPECT_TRUE(std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
 }

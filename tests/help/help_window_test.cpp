@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
+#include "core/control_ids.h"
 #include "help/help_files.h"
 #include "help/help_state.h"
 #include "platform/desktop.h"

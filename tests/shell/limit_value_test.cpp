@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/commands/limit_value.h"
-#include "app/shell_state.h"
+#include "core/settings.h"
 #include "engine/number_text.h"
 
 namespace {
@@ -38,6 +38,7 @@ TEST(LimitValue, FieldTextToNumber) {
 
 TEST(LimitValue, RangesAndResets) {
   using namespace shell;
+  using namespace core;
   struct Case {
     int limit;
     std::string text;

@@ -9,8 +9,8 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/selection_state.h"
 #include "app/startup_notes.h"
+#include "core/selection_state.h"
 #include "platform/clipboard.h"
 #include "support/app_harness.h"
 
@@ -72,10 +72,10 @@ TEST_F(ResultsWindow, ClickingALineOffersTheRebuildOnlyForAQualifyingLine) {
     Fill(c.lines);
     ctl::SetEnabled(ctl::kCopyLine, false);
     ctl::SetEnabled(ctl::kRetrieve, c.retrieveBefore);
-    shell::SelectedSeed = -1;
-    shell::SelectedLength = -1;
-    shell::SelectedLine = "before";
-    shell::MarkerPosition = -1;
+    core::SelectedSeed = -1;
+    core::SelectedLength = -1;
+    core::SelectedLine = "before";
+    core::MarkerPosition = -1;
 
     harness::ClickLine(c.click);
 
@@ -84,15 +84,15 @@ TEST_F(ResultsWindow, ClickingALineOffersTheRebuildOnlyForAQualifyingLine) {
     EXPECT_EQ(ctl::Enabled(ctl::kRetrieve), c.retrieveAfter);
     const size_t s = static_cast<size_t>(c.click);
     if (c.remembered) {
-      EXPECT_EQ(shell::SelectedSeed, c.lines[s].second);
-      EXPECT_EQ(shell::SelectedLength, c.lines[s - 1].second);
-      EXPECT_EQ(shell::SelectedLine, c.lines[s].first);
-      EXPECT_EQ(shell::MarkerPosition, 8);  // ">>>" starts at character 8 of "Number >>> "
+      EXPECT_EQ(core::SelectedSeed, c.lines[s].second);
+      EXPECT_EQ(core::SelectedLength, c.lines[s - 1].second);
+      EXPECT_EQ(core::SelectedLine, c.lines[s].first);
+      EXPECT_EQ(core::MarkerPosition, 8);  // ">>>" starts at character 8 of "Number >>> "
     } else {
-      EXPECT_EQ(shell::SelectedSeed, -1);
-      EXPECT_EQ(shell::SelectedLength, -1);
-      EXPECT_EQ(shell::SelectedLine, "before");
-      EXPECT_EQ(shell::MarkerPosition, -1);
+      EXPECT_EQ(core::SelectedSeed, -1);
+      EXPECT_EQ(core::SelectedLength, -1);
+      EXPECT_EQ(core::SelectedLine, "before");
+      EXPECT_EQ(core::MarkerPosition, -1);
     }
   }
   ctl::SetEnabled(ctl::kRetrieve, false);
@@ -107,11 +107,11 @@ TEST_F(ResultsWindow, ARightClickRunsTheSameRuleAsALeftClick) {
   harness::RightClickLine(3);
   EXPECT_EQ(results::Selected(), 3);
   EXPECT_FALSE(ctl::Enabled(ctl::kRetrieve));
-  shell::SelectedSeed = -1;
+  core::SelectedSeed = -1;
   harness::RightClickLine(2);
   EXPECT_EQ(results::Selected(), 2);
   EXPECT_TRUE(ctl::Enabled(ctl::kRetrieve));
-  EXPECT_EQ(shell::SelectedSeed, 24);
+  EXPECT_EQ(core::SelectedSeed, 24);
   ctl::SetEnabled(ctl::kRetrieve, false);
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/settings.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -26,8 +26,8 @@ class SettingsWindow : public testing::Test {
     results::Clear();
   }
   void TearDown() override {
-    shell::SetDefaultLimits();
-    shell::WorkDirectory.clear();
+    core::SetDefaultLimits();
+    core::WorkDirectory.clear();
     ctl::SetText(ctl::kWorkDir, "");
     results::Clear();
     harness::ResetDialogs();
@@ -54,17 +54,17 @@ TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
     std::string note;
   };
   const Case cases[] = {
-      {shell::kLargeNumbersStart, "20000", 20000, "Large numbers start has been changed to 20,000", ""},
-      {shell::kHistoryLinesSaved, "10", 500, "History lines saved has been changed to 500",
+      {core::kLargeNumbersStart, "20000", 20000, "Large numbers start has been changed to 20,000", ""},
+      {core::kHistoryLinesSaved, "10", 500, "History lines saved has been changed to 500",
        "Value out of range - reset to default: 500\r\r"},
-      {shell::kLinesForExcel, "16384", 16383, "Lines for Excel has been changed to 16,383",
+      {core::kLinesForExcel, "16384", 16383, "Lines for Excel has been changed to 16,383",
        "Value out of range - reset to default: 16,383\r\r"},
-      {shell::kLinesForExcel, "100", 100, "Lines for Excel has been changed to 100", ""},
-      {shell::kLimitDigitsGeneration, "78000001", 78000000,
+      {core::kLinesForExcel, "100", 100, "Lines for Excel has been changed to 100", ""},
+      {core::kLimitDigitsGeneration, "78000001", 78000000,
        "Limit digits generation has been changed to 78,000,000",
        "Value out of range - reset to default: 78,000,000\r\r"},
       // 2^64 + 10 does not fit 64 bits; wrapped it would read 10, which the range accepts.
-      {shell::kDigitsFactorization, "18446744073709551626", 30,
+      {core::kDigitsFactorization, "18446744073709551626", 30,
        "Digits factorization has been changed to 30", "Value out of range - reset to default: 30\r\r"},
   };
   for (const Case& c : cases) {
@@ -80,8 +80,8 @@ TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
     EXPECT_EQ(harness::Lines(), (std::vector<std::string>{c.line, std::string(122, '-')}));
     EXPECT_EQ(results::Selected(), -1);
 
-    EXPECT_EQ(shell::LimitsTable[static_cast<size_t>(c.k)], c.stored);
-    EXPECT_EQ(shell::SettingsLines[static_cast<size_t>(c.k + 1)], std::to_string(c.stored));
+    EXPECT_EQ(core::LimitsTable[static_cast<size_t>(c.k)], c.stored);
+    EXPECT_EQ(core::SettingsLines[static_cast<size_t>(c.k + 1)], std::to_string(c.stored));
     EXPECT_FALSE(ctl::Enabled(ctl::kApplyLimit));
     EXPECT_EQ(ctl::Text(ctl::kLimitValue), "");
     EXPECT_EQ(ctl::Selection(ctl::kLimits), 0);
@@ -90,25 +90,25 @@ TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
     harness::Choose(ctl::kLimits, c.k);
     EXPECT_EQ(ctl::Text(ctl::kLimitValue), std::to_string(c.stored));
     harness::Choose(ctl::kLimits, 0);
-    shell::SetDefaultLimits();
+    core::SetDefaultLimits();
   }
 }
 
 TEST_F(SettingsWindow, AnEmptyFieldResetsEveryLimitToItsDefault) {
   for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(k);
-    shell::LimitsTable[static_cast<size_t>(k)] = 12345;  // anything but the default
+    core::LimitsTable[static_cast<size_t>(k)] = 12345;  // anything but the default
     Apply(k, "");
-    const int64_t fallback = shell::kLimitRanges[static_cast<size_t>(k)].fallback;
-    EXPECT_EQ(shell::LimitsTable[static_cast<size_t>(k)], fallback);
-    EXPECT_EQ(shell::SettingsLines[static_cast<size_t>(k + 1)], std::to_string(fallback));
+    const int64_t fallback = core::kLimitRanges[static_cast<size_t>(k)].fallback;
+    EXPECT_EQ(core::LimitsTable[static_cast<size_t>(k)], fallback);
+    EXPECT_EQ(core::SettingsLines[static_cast<size_t>(k + 1)], std::to_string(fallback));
     ASSERT_EQ(harness::Seen().size(), 1u);
     EXPECT_NE(harness::Seen()[0].text.find("Value out of range - reset to default: "), std::string::npos);
   }
 }
 
 TEST_F(SettingsWindow, TheHeadingItemEmptiesTheFieldAndDisablesApply) {
-  harness::Choose(ctl::kLimits, shell::kDigitsViewNumber);
+  harness::Choose(ctl::kLimits, core::kDigitsViewNumber);
   EXPECT_EQ(ctl::Text(ctl::kLimitValue), "3000");
   EXPECT_TRUE(ctl::Enabled(ctl::kApplyLimit));
 
@@ -121,7 +121,7 @@ TEST_F(SettingsWindow, TheHeadingItemEmptiesTheFieldAndDisablesApply) {
 TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
-  shell::SettingsLines[1].clear();
+  core::SettingsLines[1].clear();
 
   // Nothing chosen yet: the dialog opens at the home folder; cancelling changes nothing.
   harness::AnswerText("");
@@ -130,8 +130,8 @@ TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
   EXPECT_EQ(harness::Seen()[0].kind, dlg::Kind::Folder);
   EXPECT_EQ(harness::Seen()[0].caption, kFolderTitle);
   EXPECT_EQ(harness::Seen()[0].start, home);
-  EXPECT_EQ(shell::WorkDirectory, "");
-  EXPECT_EQ(shell::SettingsLines[1], "");
+  EXPECT_EQ(core::WorkDirectory, "");
+  EXPECT_EQ(core::SettingsLines[1], "");
   EXPECT_EQ(ctl::Text(ctl::kWorkDir), "");
 
   struct Case {
@@ -156,8 +156,8 @@ TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
     harness::Click(ctl::kSetWorkDir);
     ASSERT_EQ(harness::Seen().size(), 1u);
     EXPECT_EQ(harness::Seen()[0].start, c.start);
-    EXPECT_EQ(shell::WorkDirectory, c.chosen);
-    EXPECT_EQ(shell::SettingsLines[1], c.chosen);
+    EXPECT_EQ(core::WorkDirectory, c.chosen);
+    EXPECT_EQ(core::SettingsLines[1], c.chosen);
     EXPECT_EQ(ctl::Text(ctl::kWorkDir), c.fieldAfter);
   }
   EXPECT_TRUE(harness::Lines().empty());

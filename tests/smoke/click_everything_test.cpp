@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/control_table.h"
 #include "app/controls.h"
+#include "app/event_loop.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
+#include "core/control_ids.h"
 #include "engine/number_state.h"
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
@@ -147,7 +147,7 @@ class ClickEverything : public ::testing::TestWithParam<Variant> {
     PutNumberBack();
     harness::Click(id);
     EXPECT_FALSE(cmd::Running());
-    EXPECT_FALSE(shell::QuitRequested);
+    EXPECT_FALSE(loop::QuitRequested);
     for (const int other : enabledAtStart_)
       if (other != ctl::kCopyLine && other != ctl::kStop)
         EXPECT_TRUE(ctl::Enabled(other)) << "control " << other << " left disabled";

@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <deque>
 
-#include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/results_list.h"
 #include "app/startup.h"
+#include "core/control_ids.h"
 #include "generate/generation_state.h"
 
 namespace harness {

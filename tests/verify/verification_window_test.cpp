@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "app/control_registry.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/control_ids.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "files/digit_file_reader.h"
@@ -113,11 +113,11 @@ class Verification : public ::testing::Test {
     results::Clear();
     ctl::SetText(ctl::kYourNumber, "");
     verify::FermatLimitMs = verify::kDefaultFermatLimitMs;
-    shell::LimitsTable[shell::kOperatingNumber] = 10000;
+    core::LimitsTable[core::kOperatingNumber] = 10000;
   }
   void TearDown() override {
     verify::FermatLimitMs = verify::kDefaultFermatLimitMs;
-    shell::LimitsTable[shell::kOperatingNumber] = 10000;
+    core::LimitsTable[core::kOperatingNumber] = 10000;
     harness::ResetDialogs();
   }
 
@@ -416,7 +416,7 @@ TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(way.what) + ": " + c.clipboard.substr(0, 20) + " limit " + std::to_string(c.limit));
       harness::ResetDialogs();
-      shell::LimitsTable[shell::kOperatingNumber] = c.limit;
+      core::LimitsTable[core::kOperatingNumber] = c.limit;
       ctl::SetText(way.field, "777");
       clip::SetText(c.clipboard);
       if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
@@ -434,7 +434,7 @@ TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
       }
     }
   }
-  shell::LimitsTable[shell::kOperatingNumber] = 10000;
+  core::LimitsTable[core::kOperatingNumber] = 10000;
   ctl::SetText(ctl::kOperand, "2");
 }
 

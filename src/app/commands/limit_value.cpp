@@ -1,13 +1,13 @@
 // Reading a typed limit value safely: overflow is detected, not wrapped.
 #include "app/commands/limit_value.h"
 
-#include "app/shell_state.h"
+#include "core/settings.h"
 #include "engine/number_text.h"
 
 namespace shell {
 
 LimitValue ResolveLimitValue(int k, std::string_view text) {
-  const LimitRange& range = kLimitRanges[static_cast<size_t>(k)];
+  const core::LimitRange& range = core::kLimitRanges[static_cast<size_t>(k)];
   const std::optional<int64_t> typed = engine::FieldValue(text);
   if (typed && *typed >= range.minimum && *typed <= range.maximum) return {*typed, false};
   return {range.fallback, true};

@@ -7,7 +7,7 @@
 #include "app/commands/copy_all_text.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/selection_state.h"
+#include "core/selection_state.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 
@@ -26,10 +26,10 @@ void SelectResultLine() {
   const bool analyzed_above = s >= 1 && results::Text(s - 1).find("Analyzing") != std::string::npos;
   // Otherwise Retrieve Selected Number keeps whatever state it had.
   if (marker == std::string::npos || s < 1 || analyzed_above) return;
-  SelectedSeed = d;
-  SelectedLength = results::Data(s - 1);
-  MarkerPosition = static_cast<int64_t>(marker) + 1;
-  SelectedLine = std::move(t);
+  core::SelectedSeed = d;
+  core::SelectedLength = results::Data(s - 1);
+  core::MarkerPosition = static_cast<int64_t>(marker) + 1;
+  core::SelectedLine = std::move(t);
   ctl::SetEnabled(ctl::kRetrieve, true);
 }
 

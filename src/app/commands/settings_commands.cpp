@@ -7,7 +7,8 @@
 #include "app/commands/limit_value.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/program_constants.h"
+#include "core/settings.h"
 #include "engine/number_text.h"
 #include "platform/dialogs.h"
 
@@ -38,7 +39,7 @@ std::string DefaultFolderStart() {
 void SelectLimit() {
   const int k = ctl::Selection(ctl::kLimits);
   if (k > 0 && k <= kLimitCount) {
-    ctl::SetText(ctl::kLimitValue, std::to_string(LimitsTable[static_cast<size_t>(k)]));
+    ctl::SetText(ctl::kLimitValue, std::to_string(core::LimitsTable[static_cast<size_t>(k)]));
     ctl::SetEnabled(ctl::kApplyLimit, true);
   } else {
     ctl::SetEnabled(ctl::kApplyLimit, false);
@@ -54,9 +55,9 @@ void ApplyLimit() {
   const LimitValue v = ResolveLimitValue(k, ctl::Text(ctl::kLimitValue));
   const std::string value_text = std::to_string(v.value);
 
-  if (i >= 0 && i < static_cast<int64_t>(SettingsLines.size()))
-    SettingsLines[static_cast<size_t>(i)] = value_text;
-  LimitsTable[static_cast<size_t>(k)] = v.value;
+  if (i >= 0 && i < static_cast<int64_t>(core::SettingsLines.size()))
+    core::SettingsLines[static_cast<size_t>(i)] = value_text;
+  core::LimitsTable[static_cast<size_t>(k)] = v.value;
 
   ctl::SetEnabled(ctl::kApplyLimit, false);
   ctl::SetText(ctl::kLimitValue, "");
@@ -65,9 +66,9 @@ void ApplyLimit() {
   const std::string grouped = engine::GroupThousands(v.value);
   const std::string line = name + " has been changed to " + grouped;
   std::string note;
-  if (v.reset) note = "Value out of range - reset to default: " + grouped + kCRCR;
+  if (v.reset) note = "Value out of range - reset to default: " + grouped + core::kCRCR;
   dlg::Message("Success!",
-               line + kCRCR + note +
+               line + core::kCRCR + note +
                    ">>> Remember to save these settings to your parameter file (.qzl) using the SAVE "
                    "button.",
                dlg::Buttons::Ok);
@@ -78,15 +79,15 @@ void ApplyLimit() {
 }
 
 void ChooseWorkDirectory() {
-  std::string start = SettingsLines[1];
+  std::string start = core::SettingsLines[1];
   if (start.empty()) start = DefaultFolderStart();
   std::string chosen =
       dlg::BrowseFolder("Define in which directory the generated files will be saved...", start);
   if (chosen.empty()) return;
   if (chosen.back() != kFolderSeparator) chosen += kFolderSeparator;
-  WorkDirectory = chosen;
-  if (SettingsLines[1] != chosen) {
-    SettingsLines[1] = chosen;
+  core::WorkDirectory = chosen;
+  if (core::SettingsLines[1] != chosen) {
+    core::SettingsLines[1] = chosen;
     ctl::SetText(ctl::kWorkDir, chosen);
   }
 }

@@ -8,12 +8,12 @@
 
 #include "app/command_guard.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/analysis_state.h"
 #include "calc/analyze_digit_positions.h"
 #include "calc/calculator_texts.h"
 #include "calc/factorize_small.h"
 #include "calc/operand_check.h"
+#include "core/settings.h"
 #include "engine/bigint.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
@@ -70,7 +70,7 @@ void AnalyzeDigits() {
 
 void FactorizeNumber() {
   const DigitString& number = engine::NumberInMemory;
-  const int64_t limit = shell::LimitsTable[shell::kDigitsFactorization];
+  const int64_t limit = core::LimitsTable[core::kDigitsFactorization];
   if (static_cast<int64_t>(number.size()) > limit) {
     dlg::Message(kProblem, "Factorization only for numbers up to " + std::to_string(limit) + " digits!",
                  dlg::Buttons::Ok);

@@ -6,11 +6,11 @@
 #include "app/command_guard.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
 #include "calc/calculator_state.h"
 #include "calc/calculator_texts.h"
 #include "calc/operation_codes.h"
+#include "core/program_tables.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "engine/runners.h"
@@ -25,7 +25,7 @@ void ReportNumberInMemory(ResultReport report) {
   if (autoUndo && UndoCopy.empty()) return;
   results::RemoveWaitLine();
   if (autoUndo) report.tail = kOnlyPresented;
-  results::Append(NewNumberLine(engine::DigitCount, shell::TestVerdict[static_cast<size_t>(OperationCode + 10)],
+  results::Append(NewNumberLine(engine::DigitCount, core::TestVerdict[static_cast<size_t>(OperationCode + 10)],
                                 report.note, report.tail));
   if (!autoUndo) steps::ShowNumber(engine::NumberInMemory);
   results::Append(engine::NumberLine(engine::NumberInMemory));

@@ -6,7 +6,6 @@
 #include "app/command_guard.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
 #include "calc/calculator_state.h"
 #include "calc/calculator_texts.h"
@@ -16,6 +15,8 @@
 #include "calc/operation_checks.h"
 #include "calc/operation_codes.h"
 #include "calc/operation_compute.h"
+#include "core/program_constants.h"
+#include "core/program_tables.h"
 #include "engine/number_state.h"
 #include "platform/dialogs.h"
 
@@ -33,7 +34,7 @@ bool Confirmed(const CheckResult& check) {
   }
   const dlg::Answer answer = dlg::Message(kProblem, Question(check.text), dlg::Buttons::YesNo);
   if (answer != dlg::Answer::Yes || check.level == kAskNeverCompute) return false;
-  if (check.estimated > shell::kMaxResultDigits) {
+  if (check.estimated > core::kMaxResultDigits) {
     Refuse(TooManyDigitsMessage());
     return false;
   }
@@ -43,8 +44,8 @@ bool Confirmed(const CheckResult& check) {
 }  // namespace
 
 void RunCalculatorOperation(int control) {
-  const auto entry = shell::OperationMap.find(std::to_string(control));
-  if (entry == shell::OperationMap.end()) return;
+  const auto entry = core::OperationMap.find(std::to_string(control));
+  if (entry == core::OperationMap.end()) return;
   OperationCode = entry->second;
   const int code = static_cast<int>(OperationCode);
   OperandText = ctl::Text(ctl::kOperand);
@@ -59,7 +60,7 @@ void RunCalculatorOperation(int control) {
   if (!operand.badCharacter.empty()) return Refuse(InvalidDigitMessage(operand.badCharacter));
   ctl::SetText(ctl::kOperand, OperandText);
 
-  results::AppendWaitLine(shell::kShortWaitLine);
+  results::AppendWaitLine(core::kShortWaitLine);
   results::ScrollResultsToEnd();
   auto working = std::make_unique<WorkingNumbers>();
   LoadWorkingNumbers(*working, number, OperandText);

@@ -5,11 +5,12 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/calculator_state.h"
 #include "calc/calculator_texts.h"
 #include "calc/commands/calculation_result.h"
 #include "calc/commands/calculator_commands.h"
+#include "core/program_constants.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "platform/dialogs.h"
 
@@ -17,7 +18,7 @@ namespace calc {
 
 void UndoLastCalculation() {
   if (UndoCopy.empty()) return;
-  results::AppendWaitLine(shell::kShortWaitLine);
+  results::AppendWaitLine(core::kShortWaitLine);
   results::ScrollResultsToEnd();
   engine::NumberInMemory = UndoCopy;
   ShowCalculationResult({kUndoNote, kPlacedInMemory, true}, nullptr);
@@ -36,7 +37,7 @@ void ViewNumber() {
     dlg::Message(kProblem, kNothingToView, dlg::Buttons::Ok);
     return;
   }
-  const int64_t limit = shell::LimitsTable[shell::kDigitsViewNumber];
+  const int64_t limit = core::LimitsTable[core::kDigitsViewNumber];
   if (engine::DigitCount > limit) {
     dlg::Message(kProblem, ViewTooLongMessage(limit), dlg::Buttons::Ok);
     return;

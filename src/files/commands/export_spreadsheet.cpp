@@ -2,7 +2,8 @@
 #include <string>
 
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/program_constants.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "files/activity_export.h"
 #include "files/commands/choose_save_path.h"
@@ -21,16 +22,16 @@ void ExportToSpreadsheet() {
   // The sheet goes to a temporary file first: an existing file stays whole until the new one is
   // complete, and a failed write leaves nothing behind.
   const ExportOutcome out = ExportActivityLog(path, results::Count(), results::Text,
-                                              shell::LimitsTable[shell::kLinesForExcel]);
+                                              core::LimitsTable[core::kLinesForExcel]);
   if (!out.written) {
     // The program's own text and the file, then what the system said (a read-only folder, a full disk).
     dlg::Message("Problem!",
-                 std::string("The file is being used by another application!") + shell::kCR + out.path +
-                     shell::kCR + out.why,
+                 std::string("The file is being used by another application!") + core::kCR + out.path +
+                     core::kCR + out.why,
                  dlg::Buttons::Ok);
     return;
   }
-  const std::string text = "File created: " + out.path + shell::kCRCR + "Open now?";
+  const std::string text = "File created: " + out.path + core::kCRCR + "Open now?";
   if (dlg::Message("Success!", text, dlg::Buttons::YesNo) == dlg::Answer::Yes) desk::OpenDocument(out.path);
 }
 

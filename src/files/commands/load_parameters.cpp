@@ -8,9 +8,9 @@
 #include "app/commands/limit_value.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
 #include "calc/calculator_state.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "engine/runners.h"
@@ -29,7 +29,7 @@ bool StoresMemory(const ParametersRecord& r) { return !r.memory.empty() && r.mem
 // first value has been put back.
 void ApplyRecord(ParametersRecord& r, BigInt& memory) {
   engine::NumberInMemory = std::move(r.number);
-  for (size_t i = 0; i < r.settings.size(); ++i) shell::SettingsLines[i + 1] = r.settings[i];
+  for (size_t i = 0; i < r.settings.size(); ++i) core::SettingsLines[i + 1] = r.settings[i];
   for (size_t i = 0; i < r.fields.size(); ++i) ctl::SetText(kParameterFields[i], r.fields[i]);
   ctl::SetSelection(ctl::kChaos, r.chaosIndex);
   for (size_t i = 0; i < r.boxes.size(); ++i) ctl::SetChecked(kParameterBoxes[i], r.boxes[i]);
@@ -43,14 +43,14 @@ void ApplyRecord(ParametersRecord& r, BigInt& memory) {
   ctl::SetEnabled(ctl::kRetrieve, false);
   cmd::DrainEvents();
 
-  ctl::SetText(ctl::kWorkDir, shell::SettingsLines[1]);
+  ctl::SetText(ctl::kWorkDir, core::SettingsLines[1]);
   // Each limit from its settings line, held to its range as Apply holds it; the line then shows
   // the value in force.
   for (int k = 1; k <= 8; ++k) {
     const size_t line = static_cast<size_t>(k + 1);
-    const shell::LimitValue v = shell::ResolveLimitValue(k, shell::SettingsLines[line]);
-    shell::LimitsTable[static_cast<size_t>(k)] = v.value;
-    if (v.reset) shell::SettingsLines[line] = std::to_string(v.value);
+    const shell::LimitValue v = shell::ResolveLimitValue(k, core::SettingsLines[line]);
+    core::LimitsTable[static_cast<size_t>(k)] = v.value;
+    if (v.reset) core::SettingsLines[line] = std::to_string(v.value);
   }
 
   engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());
@@ -64,7 +64,7 @@ void ApplyRecord(ParametersRecord& r, BigInt& memory) {
 
 void LoadParameters() {
   const std::string path =
-      dlg::OpenFile("Locate the file with parameters.", "Quorinell QZL (*.qzl)|*.qzl", shell::WorkDirectory);
+      dlg::OpenFile("Locate the file with parameters.", "Quorinell QZL (*.qzl)|*.qzl", core::WorkDirectory);
   if (path.empty()) return;
   ParametersRead read;
   BigInt memory;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/control_ids.h"
+#include "core/control_ids.h"
 #include "files/parameters_file.h"
 
 namespace files {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/program_constants.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "files/commands/choose_save_path.h"
@@ -35,7 +35,7 @@ void SaveNumberToFile() {
   std::string why;
   if (!WriteOnWorker(path, why)) {
     // The program's own text first, then what the system said (a read-only folder, a full disk).
-    dlg::Message("Problem!", std::string("The file is being used by another application!") + shell::kCR + why,
+    dlg::Message("Problem!", std::string("The file is being used by another application!") + core::kCR + why,
                  dlg::Buttons::Ok);
     return;
   }

@@ -7,8 +7,8 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "calc/calculator_state.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "files/commands/choose_save_path.h"
@@ -25,14 +25,14 @@ namespace {
 // The file's name, or "" when the user cancels.
 std::string ChooseParametersFile() {
   const std::string proposed =
-      shell::WorkDirectory + "Quorinell_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + ".qzl";
+      core::WorkDirectory + "Quorinell_" + clk::FormatNow("%dd_%mm_%yyyy_%hh_%iih") + ".qzl";
   return ChooseSavePath("Save as...", "Quorinell (*.qzl)|*.qzl", proposed, WithParametersExtension);
 }
 
 // The last H lines of the results list, H bounded by "History lines saved".
 std::vector<std::string> HistoryLines() {
   const int64_t count = results::Count();
-  const int64_t keep = std::max<int64_t>(0, std::min(count, shell::LimitsTable[shell::kHistoryLinesSaved]));
+  const int64_t keep = std::max<int64_t>(0, std::min(count, core::LimitsTable[core::kHistoryLinesSaved]));
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(keep));
   results::SuspendRedraw();
@@ -72,7 +72,7 @@ void SaveParameters() {
   record.number = storeNumber ? number : DigitString("0");
   record.operand = ctl::Text(ctl::kOperand);
   record.memory = storeMemory ? std::move(memory) : DigitString("0");
-  for (size_t i = 0; i < record.settings.size(); ++i) record.settings[i] = shell::SettingsLines[i + 1];
+  for (size_t i = 0; i < record.settings.size(); ++i) record.settings[i] = core::SettingsLines[i + 1];
   for (size_t i = 0; i < record.fields.size(); ++i) record.fields[i] = ctl::Text(kParameterFields[i]);
   record.chaosIndex = ctl::Selection(ctl::kChaos);
   for (size_t i = 0; i < record.boxes.size(); ++i) record.boxes[i] = ctl::Checked(kParameterBoxes[i]);

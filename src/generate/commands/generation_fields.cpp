@@ -1,6 +1,6 @@
 // Copies the parameter controls into the plain record the parameter logic reads.
-#include "app/control_ids.h"
 #include "app/controls.h"
+#include "core/control_ids.h"
 #include "generate/commands/generation_steps.h"
 
 namespace gen {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/controls.h"
+#include "core/control_ids.h"
 #include "generate/commands/generation_steps.h"
 
 namespace gen {

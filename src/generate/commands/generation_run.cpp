@@ -2,13 +2,15 @@
 #include <string>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
+#include "core/control_ids.h"
+#include "core/program_constants.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
+#include "engine/small_primes.h"
 #include "engine/stop_request.h"
 #include "files/commands/number_file_commands.h"
 #include "generate/commands/generation_commands.h"
@@ -42,7 +44,7 @@ void ReportAccepted(int64_t n, int64_t startMs) {
   const auto lines = AcceptedLines(n, number, clk::Milliseconds() - startMs, clk::FormatNow(clk::kDoneStampMask));
   steps::ShowNumber(number);
   results::Append(lines[0]);
-  if (length <= shell::kLineDataMaxDigits) {
+  if (length <= core::kLineDataMaxDigits) {
     const int64_t line = results::Count() - 1;
     results::SetData(line, SeedLineData(LastRunSeed));
     if (line >= 1) results::SetData(line - 1, length);
@@ -74,7 +76,7 @@ void ReportStopped() {
 
 void StartGeneration() {
   const GenerationFields fields = ReadGenerationFields();
-  const int64_t digitLimit = shell::LimitsTable[shell::kLimitDigitsGeneration];
+  const int64_t digitLimit = core::LimitsTable[core::kLimitDigitsGeneration];
   const Refusal refusal = CheckGenerationParameters(fields, digitLimit);
   if (CountersReset(refusal)) {
     ctl::SetText(ctl::kAttemptCounter, "0");
@@ -89,16 +91,16 @@ void StartGeneration() {
   const int64_t startMs = clk::Milliseconds();
 
   steps::SetBusyState(true);
-  ctl::SetRange(ctl::kProgress, 0, static_cast<int>(shell::kSmallPrimeCount));
+  ctl::SetRange(ctl::kProgress, 0, static_cast<int>(engine::kSmallPrimeCount));
   ctl::SetPosition(ctl::kProgress, 0);
 
   const RunStart run = BeginRun(fields);
 
   results::ClearNotesIfShown();
-  results::AppendWaitLine(shell::kLongWaitLine);
+  results::AppendWaitLine(core::kLongWaitLine);
   results::ScrollResultsToEnd();
 
-  const bool large = run.n >= shell::LimitsTable[shell::kLargeNumbersStart];
+  const bool large = run.n >= core::LimitsTable[core::kLargeNumbersStart];
   Outcome outcome;
   {
     // STOP ends either procedure; the tick is withdrawn from the library when the run ends.

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "app/command_guard.h"
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/selection_state.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
+#include "core/control_ids.h"
+#include "core/program_constants.h"
+#include "core/program_tables.h"
+#include "core/selection_state.h"
+#include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "engine/stop_request.h"
@@ -26,16 +28,16 @@ namespace {
 // last line with that text and seed; -1 when the list no longer has it.
 int64_t SelectedLineIndex() {
   const int64_t selected = results::Selected();
-  if (selected >= 0 && results::Text(selected) == shell::SelectedLine && results::Data(selected) == shell::SelectedSeed)
+  if (selected >= 0 && results::Text(selected) == core::SelectedLine && results::Data(selected) == core::SelectedSeed)
     return selected;
   for (int64_t i = results::Count() - 1; i >= 0; --i)
-    if (results::Data(i) == shell::SelectedSeed && results::Text(i) == shell::SelectedLine) return i;
+    if (results::Data(i) == core::SelectedSeed && results::Text(i) == core::SelectedLine) return i;
   return -1;
 }
 
 void TickDigitBox(const std::string& key) {
-  const auto it = shell::DigitBoxKeys.find(key);
-  if (it != shell::DigitBoxKeys.end()) ctl::SetChecked(it->second, true);
+  const auto it = core::DigitBoxKeys.find(key);
+  if (it != core::DigitBoxKeys.end()) ctl::SetChecked(it->second, true);
 }
 
 std::string Ends(const DigitString& number) {
@@ -46,20 +48,20 @@ std::string Ends(const DigitString& number) {
 }  // namespace
 
 void RecreateSelectedNumber() {
-  const std::string line = shell::SelectedLine;
-  const int64_t seed = shell::SelectedSeed;
-  const int64_t length = shell::SelectedLength;
+  const std::string line = core::SelectedLine;
+  const int64_t seed = core::SelectedSeed;
+  const int64_t length = core::SelectedLength;
   const std::string question = "The selected number with " + std::to_string(length) + " digits will be recreated!" +
-                               shell::kCR + "Use the 'Save Number' button To save it As a TXT file afterwards." +
-                               shell::kCRCR + line + shell::kCRCR + "Do you wish To Continue?";
+                               core::kCR + "Use the 'Save Number' button To save it As a TXT file afterwards." +
+                               core::kCRCR + line + core::kCRCR + "Do you wish To Continue?";
   if (dlg::Message("Attention!", question, dlg::Buttons::YesNo) != dlg::Answer::Yes) return;
 
   AttemptCount = 1;
   ctl::SetEnabled(ctl::kRetrieve, false);
 
   // The listed number's own ends: the first character after ">>> " and the last character.
-  const int64_t first = shell::MarkerPosition + 3;  // 0-based index of the character after ">>> "
-  if (shell::MarkerPosition > 0 && first < static_cast<int64_t>(line.size()))
+  const int64_t first = core::MarkerPosition + 3;  // 0-based index of the character after ">>> "
+  if (core::MarkerPosition > 0 && first < static_cast<int64_t>(line.size()))
     TickDigitBox(std::string("f") + line[static_cast<size_t>(first)]);
   if (!line.empty()) TickDigitBox(std::string("u") + line.back());
   const GenerationFields fields = ReadGenerationFields();
@@ -72,7 +74,7 @@ void RecreateSelectedNumber() {
 
   const int64_t index = SelectedLineIndex();
   const RebuildPlan plan = PlanRebuild(length, index >= 0 ? results::Text(index + 1) : std::string());
-  const int64_t digitLimit = shell::LimitsTable[shell::kLimitDigitsGeneration];
+  const int64_t digitLimit = core::LimitsTable[core::kLimitDigitsGeneration];
   if (plan.digits > digitLimit) {
     dlg::Message("Problem!", RefusalText(Refusal::kTooManyDigits, digitLimit), dlg::Buttons::Ok);
     return;
@@ -84,7 +86,7 @@ void RecreateSelectedNumber() {
   }
 
   BeginRebuild(seed, Digits);
-  results::AppendWaitLine(shell::kLongWaitLine);
+  results::AppendWaitLine(core::kLongWaitLine);
   results::ScrollResultsToEnd();
   cmd::DrainEvents();
 
@@ -112,19 +114,19 @@ void RecreateSelectedNumber() {
   const DigitString& number = engine::NumberInMemory;
   // The listed line shows the whole number, or its first and last 54 digits: both must be the
   // rebuilt number's, and so must the stored length.
-  const std::string listed = shell::MarkerPosition > 0 && first <= static_cast<int64_t>(line.size())
+  const std::string listed = core::MarkerPosition > 0 && first <= static_cast<int64_t>(line.size())
                                  ? line.substr(static_cast<size_t>(first))
                                  : std::string();
   const bool same = listed == engine::NumberLine(number).substr(11) &&
                     (length <= 0 || static_cast<int64_t>(number.size()) == length);
   if (!same) {
     dlg::Message("Problem!",
-                 std::string("The recreated number is not the selected one!") + shell::kCR +
+                 std::string("The recreated number is not the selected one!") + core::kCR +
                      "The valid final and starting digits must be set as they were when it was generated.",
                  dlg::Buttons::Ok);
     return;
   }
-  if (dlg::Message("Attention!", Ends(number) + shell::kCRCR + "Done, do you want to save now?", dlg::Buttons::YesNo) ==
+  if (dlg::Message("Attention!", Ends(number) + core::kCRCR + "Done, do you want to save now?", dlg::Buttons::YesNo) ==
       dlg::Answer::Yes)
     files::SaveNumberToFile();
 }

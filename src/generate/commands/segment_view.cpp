@@ -1,9 +1,9 @@
 // The segment view: the preset segments and the digit statistics of the chosen stretch.
 #include <string>
 
-#include "app/control_ids.h"
 #include "app/controls.h"
 #include "app/results_list.h"
+#include "core/control_ids.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
 #include "generate/commands/generation_commands.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/program_constants.h"
 #include "help/about_text.h"
 #include "help/help_files.h"
 #include "help/help_state.h"
@@ -17,7 +17,7 @@ namespace help {
 
 void ShowAbout() {
   const std::string text = AboutText() + MemoryLine(mem::AvailablePhysicalBytes());
-  dlg::Message(std::string("Quorinell - version ") + shell::kVersionText, text, dlg::Buttons::Ok);
+  dlg::Message(std::string("Quorinell - version ") + core::kVersionText, text, dlg::Buttons::Ok);
 }
 
 void OpenWebPage() { desk::OpenWebAddress(kWebAddress); }

@@ -3,8 +3,8 @@
 
 #include "app/command_guard.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
 #include "app/window_steps.h"
+#include "core/program_constants.h"
 #include "engine/number_state.h"
 #include "platform/clock.h"
 #include "verify/commands/verification_commands.h"
@@ -33,12 +33,12 @@ void VerifyNumber(BigInt& x) {
   bool suspended = false;
   VerdictText = RunVerification(x, digitCount, FermatLimitMs, [&](VerifyStep step) {
     if (step == VerifyStep::kProbablePrimeTest) {
-      StartWaiting(shell::kShortWaitLine, suspended);
+      StartWaiting(core::kShortWaitLine, suspended);
       return;
     }
     results::Append(FirstCheckLine(kApproved));
     results::ScrollResultsToEnd();
-    StartWaiting(shell::kLongWaitLine, suspended);
+    StartWaiting(core::kLongWaitLine, suspended);
   }).verdict;
   if (suspended) results::RemoveWaitLine();
 

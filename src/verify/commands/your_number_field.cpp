@@ -3,7 +3,7 @@
 
 #include "app/controls.h"
 #include "app/results_list.h"
-#include "app/shell_state.h"
+#include "core/settings.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "verify/commands/verification_commands.h"
@@ -17,7 +17,7 @@ void PasteDigits(int field) {
   results::ClearNotesIfShown();
   if (text.empty()) return;
   const int64_t count = KeepDigits(text);
-  const int64_t limit = shell::LimitsTable[shell::kOperatingNumber];
+  const int64_t limit = core::LimitsTable[core::kOperatingNumber];
   if (count > limit) {
     ctl::SetText(field, "");
     dlg::Message(kProblem, PasteLimitMessage(limit), dlg::Buttons::Ok);

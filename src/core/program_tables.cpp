@@ -1,29 +1,13 @@
-// The shell's start-up tables and settings, filled exactly as start-up lists them.
-#include "app/shell_state.h"
+// The start-up tables, filled exactly as start-up lists them.
+#include "core/program_tables.h"
 
-#include "app/control_ids.h"
+#include "core/control_ids.h"
 
-namespace shell {
-
-const std::array<LimitRange, 9> kLimitRanges = {{
-    {0, 0, 0},
-    {10000, 50000, 10000},
-    {10, 50, 30},
-    {100, 10000, 3000},
-    {100, 100000, 10000},
-    {100, 16383, 16383},
-    {1000, 10000, 10000},
-    {20, 90000, 500},
-    {3, 78000000, 78000000},
-}};
+namespace core {
 
 std::array<std::string, 41> TestVerdict;
 std::unordered_map<std::string, int64_t> OperationMap(512);
 std::unordered_map<std::string, int> DigitBoxKeys(512);
-std::array<int64_t, 53> LimitsTable{};
-std::array<std::string, 53> SettingsLines;
-std::string WorkDirectory;
-bool QuitRequested = false;
 
 void BuildVerdicts() {
   TestVerdict.fill(std::string());
@@ -74,12 +58,4 @@ void BuildOperationMap() {
     OperationMap.emplace(std::to_string(buttons[code - 1]), code);
 }
 
-void SetDefaultLimits() {
-  SettingsLines[1].clear();
-  for (int k = 1; k <= 8; ++k) {
-    LimitsTable[static_cast<size_t>(k)] = kLimitRanges[static_cast<size_t>(k)].fallback;
-    SettingsLines[static_cast<size_t>(k + 1)] = std::to_string(LimitsTable[static_cast<size_t>(k)]);
-  }
-}
-
-}  // namespace shell
+}  // namespace core

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace core {
 
 // Set only when the clicked line qualifies (positive data, ">>>" in its text, a line above it
 // without "Analyzing"); they keep their values until the next qualifying click.
@@ -13,4 +13,4 @@ inline std::string SelectedLine;     // the clicked line's text
 inline int64_t SelectedLength = 0;   // the data of the line above: the number's digit count
 inline int64_t MarkerPosition = 0;   // where ">>>" starts in SelectedLine, counting from 1
 
-}  // namespace shell
+}  // namespace core

@@ -1,0 +1,23 @@
+// The program-wide tables built at start-up: the verdict and operation texts, the operation
+// buttons' codes and the digit boxes' keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace core {
+
+// Verdict texts 0..6 and operation descriptions 11..29; the rest stay empty.
+extern std::array<std::string, 41> TestVerdict;
+// Operation button number as decimal text -> calculator operation code.
+extern std::unordered_map<std::string, int64_t> OperationMap;
+// "u1".."u9" final digits and "f1".."f0" first digits -> digit check box number.
+extern std::unordered_map<std::string, int> DigitBoxKeys;
+
+void BuildVerdicts();
+void BuildDigitBoxKeys();
+void BuildOperationMap();
+
+}  // namespace core
