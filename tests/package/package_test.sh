@@ -2,6 +2,8 @@
 # The Debian package, as a user gets it: built by cpack, unpacked with dpkg -x into a temporary
 # root, the installed program started offscreen from there; it must load its library from the
 # package's lib/quorinell, and the package must hold the files the program and the menu look for.
+# Where lintian and desktop-file-validate are installed, the package must pass them without an
+# error or a warning.
 # usage: package_test.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -32,7 +34,9 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
 for f in bin/quorinell lib/quorinell/libmpug.so share/applications/quorinell.desktop \
-         share/icons/hicolor/scalable/apps/quorinell.svg share/icons/hicolor/128x128/apps/quorinell.png; do
+         share/icons/hicolor/scalable/apps/quorinell.svg share/icons/hicolor/128x128/apps/quorinell.png \
+         share/man/man1/quorinell.1.gz share/man/man1/quorinell-cli.1.gz \
+         share/doc/quorinell/copyright share/doc/quorinell/changelog.gz; do
   [ -f "$usr/$f" ] || fail "the package lacks usr/$f"
 done
 [ -x "$usr/bin/quorinell" ] || fail "usr/bin/quorinell is not executable"
@@ -48,6 +52,25 @@ for f in user_manual.txt help_calculator.txt; do
 done
 grep -qx "Exec=quorinell" "$usr/share/applications/quorinell.desktop" || fail "the menu entry does not start quorinell"
 grep -qx "Icon=quorinell" "$usr/share/applications/quorinell.desktop" || fail "the menu entry names another icon"
+
+# Debian's checks of the package as a whole (manual pages, copyright, changelog, stripped binaries,
+# maintainer scripts, the control file) and of the menu entry.
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+    grep -v "running with root privileges" "$work/lintian.log"
+    fail "lintian reports an error or a warning"
+  fi
+  echo "lintian: no error, no warning"
+else
+  echo "lintian is missing: the package's Debian checks are skipped"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  report=$(desktop-file-validate "$usr/share/applications/quorinell.desktop" 2>&1) && [ -z "$report" ] ||
+    { echo "$report"; fail "desktop-file-validate does not pass the menu entry"; }
+  echo "desktop-file-validate: the menu entry passes"
+else
+  echo "desktop-file-validate is missing: the menu entry's check is skipped"
+fi
 
 # Started from a folder of its own, as from the menu; it must bind the package's library.
 mkdir -p "$work/home"
