@@ -24,9 +24,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qz_installed
 
-# The window and its primality library only.
+# The programs and their primality library, then the window starts.
 run: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quorinell
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quorinell quorinell-cli
 	@mkdir -p $(RUN_DIR)
 	cd $(RUN_DIR) && ../quorinell
 
