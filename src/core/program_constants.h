@@ -7,7 +7,8 @@
 
 namespace core {
 
-inline constexpr const char* kVersionText = "0.91a beta";
+// The project's version, set once in the top CMakeLists.txt.
+inline constexpr const char* kVersionText = QZ_VERSION_TEXT;
 inline constexpr const char* kCR = "\r";
 inline constexpr const char* kCRCR = "\r\r";
 inline constexpr const char* kCRLF = "\r\n";
