@@ -1,6 +1,7 @@
 // Reads the command line: the command word first, then its options in any order.
 #include "cli/cli_options.h"
 
+#include <charconv>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
     "           [--large-start L] [--threads K]\n"
     "      One generation run exactly as START Generation with those field values (the seed is\n"
     "      always N plus the parameter sum). Below L digits (10000) the small-number procedure,\n"
-    "      from L on the large-number procedure.\n"
+    "      from L on the large-number procedure. B and S are at most 18446744073709551615.\n"
     "  rebuild --seed S --digits N [--large] [--final 1379] [--start 123456789] [--threads K]\n"
     "      Rebuilds a listed number from the seed and length on its line.\n"
     "  verify FILE|- [--limit-ms MS]\n"
@@ -27,6 +28,9 @@ constexpr const char* kUsage =
     "  prev-prime FILE|- [--threads K]\n"
     "  next-prime FILE|-\n"
     "      The prime below or above the number of a digit file or of standard input.\n"
+    "      For these three FILE must be a regular file, and only the digits of the input count:\n"
+    "      how many other characters (white space aside) were dropped is said on standard error,\n"
+    "      and a minus sign before the first digit is refused.\n"
     "      --threads K: the previous-prime search (also of generate and rebuild) uses K threads\n"
     "      instead of one per processor the program may use; the result is the same.\n"
     "\n"
@@ -137,7 +141,11 @@ std::string Apply(Options& o, std::string_view name, const std::string& value, b
   } else if (name == "--start") {
     if (!StartBoxes(value, o.fields.startDigits)) return bad + " (starting digits are 0 to 9)";
   } else if (name == "--block-size" || name == "--segment") {
-    if (!AllDigits(value)) return bad;
+    // The window's field would wrap a larger value round to a small seed term; here it is refused.
+    uint64_t v = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (!AllDigits(value) || error != std::errc() || end != value.data() + value.size())
+      return bad + " (0 to 18446744073709551615)";
     (name == "--segment" ? o.fields.segment : o.fields.blockSize) = value;
   } else if (name == "--chaos") {
     const auto v = Whole(value);

@@ -14,7 +14,6 @@
 #include "engine/number_text.h"
 #include "files/digit_file_reader.h"
 #include "files/number_file.h"
-#include "verify/keep_digits.h"
 
 namespace cli {
 
@@ -28,8 +27,12 @@ void Flush(std::FILE* to) {
 
 }  // namespace
 
-int Fail(std::string_view message, int code) {
+void Note(std::string_view message) {
   std::fprintf(stderr, "quorinell-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int Fail(std::string_view message, int code) {
+  Note(message);
   return code;
 }
 
@@ -80,39 +83,64 @@ std::string StandardOutputProblem() {
   return StdoutErrno ? std::strerror(StdoutErrno) : "";
 }
 
-bool ReadInput(const Options& o, DigitString& digits, std::string& why) {
-  if (o.input == "-") {
-    // Read in pieces, keeping only the digits, and no more bytes than a digit file may hold, so an
-    // endless input ends with a message instead of taking all memory.
-    digits.clear();
-    why.clear();
-    constexpr size_t kPiece = size_t{1} << 20;
-    std::string piece;
-    int64_t total = 0;
-    for (size_t got; piece.resize(kPiece), (got = std::fread(piece.data(), 1, kPiece, stdin)) > 0;) {
-      total += static_cast<int64_t>(got);
-      if (total > files::kMaxDigitFileBytes) {
-        why = "Standard input is too large to be read: at most " + engine::GroupThousands(files::kMaxDigitFileBytes) +
-              " bytes can be read.";
-        return false;
-      }
-      piece.resize(got);
-      verify::KeepDigits(piece);
-      digits += piece;
-    }
-    if (std::ferror(stdin)) why = std::string("Standard input could not be read: ") + std::strerror(errno);
-    else if (digits.empty()) why = "Standard input holds no digits.";
-    return why.empty();
-  }
-  const files::DigitFileRead read = files::ReadDigitBytes(digits, o.input);
-  if (read.status == files::ReadStatus::kRead) return true;
-  // The window's message breaks its lines with carriage returns; here it is one line.
+namespace {
+
+// Standard input in pieces, keeping only the digits, and no more bytes than a digit file may hold,
+// so an endless input ends with a message instead of taking all memory.
+bool ReadStandardInput(DigitString& digits, files::DroppedText& dropped, std::string& why) {
+  digits.clear();
   why.clear();
-  for (char c : files::ReadProblemText(read, o.input, files::kMaxDigitFileBytes)) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece;
+  int64_t total = 0;
+  for (size_t got; piece.resize(kPiece), (got = std::fread(piece.data(), 1, kPiece, stdin)) > 0;) {
+    total += static_cast<int64_t>(got);
+    if (total > files::kMaxDigitFileBytes) {
+      why = "Standard input is too large to be read: at most " + engine::GroupThousands(files::kMaxDigitFileBytes) +
+            " bytes can be read.";
+      return false;
+    }
+    piece.resize(files::KeepDigitBytes(piece.data(), got, dropped));
+    digits += piece;
+  }
+  if (std::ferror(stdin)) why = std::string("Standard input could not be read: ") + std::strerror(errno);
+  else if (digits.empty()) why = "Standard input holds no digits.";
+  return why.empty();
+}
+
+bool ReadFile(const std::string& path, DigitString& digits, files::DroppedText& dropped, std::string& why) {
+  const files::DigitFileRead read = files::ReadDigitBytes(digits, path);
+  dropped = read.dropped;
+  if (read.status == files::ReadStatus::kRead) return true;
+  why.clear();
+  if (read.status == files::ReadStatus::kNotRegular) {
+    why = path + (read.isFolder ? " is a directory" : " is not a regular file");
+    return false;
+  }
+  // The window's message breaks its lines with carriage returns; here it is one line.
+  for (char c : files::ReadProblemText(read, path, files::kMaxDigitFileBytes)) {
     if (c != '\r') why += c;
     else if (why.size() < 2 || why.compare(why.size() - 2, 2, "; ") != 0) why += "; ";
   }
   return false;
+}
+
+}  // namespace
+
+bool ReadInput(const Options& o, DigitString& digits, std::string& why) {
+  files::DroppedText dropped;
+  const bool read = o.input == "-" ? ReadStandardInput(digits, dropped, why) : ReadFile(o.input, digits, dropped, why);
+  // Unlike the window, which keeps the digits of any text, a script is told what was not a digit.
+  if (dropped.IsNegative()) {
+    why = "negative numbers are not accepted (a minus sign stands before the first digit)";
+    return false;
+  }
+  if (!read) return false;
+  if (dropped.characters > 0)
+    Note(std::to_string(dropped.characters) +
+         (dropped.characters == 1 ? " character other than digits and white space was dropped from the input"
+                                  : " characters other than digits and white space were dropped from the input"));
+  return true;
 }
 
 }  // namespace cli

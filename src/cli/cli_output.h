@@ -11,7 +11,9 @@
 
 namespace cli {
 
-// "quorinell-cli: " + message on standard error; returns code.
+// "quorinell-cli: " + message on standard error.
+void Note(std::string_view message);
+// Note(message); returns code.
 int Fail(std::string_view message, int code);
 
 // The report lines (the results list's texts), with the separator line after them. They go to
@@ -35,7 +37,9 @@ void PrintJson(const JsonLine& json);
 // disk behind a redirection, for instance).
 std::string StandardOutputProblem();
 
-// The digits of the input (FILE or "-"); false with the one-line reason when there are none.
+// The digits of the input (FILE or "-"); false with the one-line reason when there are none, when
+// a minus sign stands before the first digit, or when FILE is no regular file. The count of other
+// characters dropped (white space aside) is noted on standard error.
 bool ReadInput(const Options& o, DigitString& digits, std::string& why);
 
 }  // namespace cli

@@ -1,82 +1,56 @@
 // One read into one buffer and one filtering pass over it.
 #include "files/digit_file_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "engine/number_text.h"
+#include "files/input_file.h"
 
 namespace files {
-namespace {
 
-size_t KeepDigitBytes(char* data, size_t size) {
-  size_t kept = 0;
-  for (size_t i = 0; i < size; ++i) {
-    const char c = data[i];
-    data[kept] = c;
-    kept += static_cast<unsigned char>(c - '0') < 10;
+size_t KeepDigitBytes(char* data, size_t size, DroppedText& dropped) {
+  if (!dropped.begun && size > 0) {
+    dropped.begun = true;
+    const std::string_view start(data, size < 3 ? size : 3);
+    if (start.starts_with("\xEF\xBB\xBF")) dropped.characters -= 1;
+    else if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) dropped.characters -= 2;
   }
+  if (!dropped.digitSeen) {
+    size_t first = 0;
+    while (first < size && static_cast<unsigned char>(data[first] - '0') >= 10) ++first;
+    dropped.minusFirst = dropped.minusFirst || std::memchr(data, '-', first) != nullptr;
+    dropped.digitSeen = first < size;
+  }
+  // Without branches: the file may hold 78,000,000 digits.
+  size_t kept = 0;
+  int64_t other = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    data[kept] = data[i];
+    const bool digit = static_cast<unsigned char>(b - '0') < 10;
+    const bool space = (b == ' ') | (static_cast<unsigned char>(b - '\t') < 5);  // TAB, LF, VT, FF, CR
+    const bool continuation = (b & 0xC0) == 0x80;  // inside a UTF-8 character
+    kept += digit;
+    other += !digit & !space & !continuation & (b != 0);
+  }
+  dropped.characters += other;
   return kept;
 }
-
-// Closes the file however the read ends.
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Reads size bytes into data; false (errno set) on a failure, or when the file ends early.
-bool ReadAll(int fd, char* data, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, data + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = 0;
-      return false;
-    }
-    got += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 DigitFileRead ReadDigitBytes(DigitString& digits, const std::string& path, int64_t maxBytes,
                              const std::function<void()>& pause) {
   DigitFileRead result;
-  // Opened without waiting (a pipe would wait for a writer) and checked before any read.
-  const OpenFile file(path);
-  if (file.fd() < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) result.reason = std::strerror(errno);
+  const InputFile file(path);
+  result.reason = file.reason();
+  if (file.status() != InputStatus::kOpened) {
+    if (file.status() == InputStatus::kNotRegular) result.status = ReadStatus::kNotRegular;
+    result.isFolder = file.isFolder();
     return result;
   }
-  struct stat info {};
-  if (::fstat(file.fd(), &info) != 0) {
-    result.reason = std::strerror(errno);
-    return result;
-  }
-  // A folder or a device is no number file, even where the system lets it be opened.
-  if (!S_ISREG(info.st_mode)) {
-    result.reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-    return result;
-  }
-  result.fileBytes = static_cast<int64_t>(info.st_size);
+  result.fileBytes = file.size();
   if (result.fileBytes > maxBytes) {
     result.status = ReadStatus::kTooLarge;
     return result;
@@ -90,13 +64,13 @@ DigitFileRead ReadDigitBytes(DigitString& digits, const std::string& path, int64
     return result;
   }
   if (pause) pause();
-  if (!ReadAll(file.fd(), buffer.data(), buffer.size())) {
+  if (!file.ReadAll(buffer.data(), buffer.size())) {
     result.status = ReadStatus::kReadFailed;
     if (errno != 0) result.reason = std::strerror(errno);
     return result;
   }
 
-  buffer.resize(KeepDigitBytes(buffer.data(), buffer.size()));
+  buffer.resize(KeepDigitBytes(buffer.data(), buffer.size(), result.dropped));
   if (buffer.empty()) {
     result.status = ReadStatus::kNoDigits;
     return result;
@@ -116,6 +90,7 @@ std::string MainText(const DigitFileRead& read, const std::string& path, int64_t
     case ReadStatus::kRead:
       return {};
     case ReadStatus::kNotFound:
+    case ReadStatus::kNotRegular:
       return "File not found: " + path;
     case ReadStatus::kTooLarge:
       return "The file is too large to be read: " + path + "\r\rIt holds " +

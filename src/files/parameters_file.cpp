@@ -2,13 +2,13 @@
 #include "files/parameters_file.h"
 
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <optional>
+#include <tuple>
 
+#include "core/program_constants.h"
 #include "engine/number_text.h"
 #include "files/digit_file_reader.h"
+#include "files/input_file.h"
 #include "platform/codepage.h"
 
 namespace files {
@@ -94,6 +94,7 @@ std::string Text(std::string_view s) { return cp::IsAscii(s) ? std::string(s) : 
 struct LineCursor {
   std::string_view text;
   size_t at = 0;
+  int64_t lines = 0;  // the lines read so far: the last one read is line `lines` of the file
 
   bool AtEnd() const { return at >= text.size(); }
   std::string_view Next() {
@@ -102,6 +103,7 @@ struct LineCursor {
     std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
+    ++lines;
     return line;
   }
   // Passes over blank lines (an editor's extra line ends).
@@ -112,41 +114,75 @@ struct LineCursor {
   static bool IsBlank(std::string_view s) { return AllOf(s, " \t\r"); }
 };
 
-// Reads the record at the cursor; false with the reason when it is not one. Lines 1 and 3 are
-// numbers, checked digit by digit and as long as the number the program held; every other line is
-// bounded by maxLineBytes.
-bool ReadRecord(LineCursor& cursor, int64_t maxLineBytes, ParametersRecord& r, std::string& problem) {
+std::string LineName(int64_t n) { return "line " + std::to_string(n); }
+
+// "line 80 announces 8 result lines (lines 81 to 88)": where a record's count line said its list ends.
+std::string Announced(int64_t countLine, int64_t h) {
+  std::string text = LineName(countLine) + " announces " + std::to_string(h) + (h == 1 ? " result line" : " result lines");
+  if (h == 1) text += " (" + LineName(countLine + 1) + ")";
+  if (h > 1) text += " (lines " + std::to_string(countLine + 1) + " to " + std::to_string(countLine + h) + ")";
+  return text;
+}
+
+// Line 1 or 3, `valid` when it holds a number: "" when it is one the program can hold, else why not.
+std::string NumberLineProblem(std::string_view number, bool valid, int64_t lineNumber, bool& overBound) {
+  if (!valid) return LineName(lineNumber) + " does not hold a number.";
+  const auto digits = static_cast<int64_t>(number.size() - (number.starts_with('-') ? 1 : 0));
+  if (digits <= core::kMaxResultDigits) return {};
+  overBound = true;
+  return LineName(lineNumber) + " holds a number of " + engine::GroupThousands(digits) + " digits.";
+}
+
+// Reads the record at the cursor; false with the reason when it is not one, the file's lines named
+// by their numbers. Lines 1 and 3 are numbers, checked digit by digit and against the largest
+// number the program works with; every other line is bounded by maxLineBytes. `previous` is the
+// count line and count of the record before, 0 for the first record.
+bool ReadRecord(LineCursor& cursor, int64_t maxLineBytes, int64_t previousCountLine, int64_t previousCount,
+                ParametersRecord& r, ParametersParse& parse) {
+  std::string& problem = parse.problem;
+  const int64_t first = cursor.lines + 1;
+  // Data after a record is read as a further record; when that fails, the count before it is the
+  // likely fault, so the message says where the list it announced ended.
+  const std::string further =
+      previousCountLine == 0 ? std::string()
+                             : Announced(previousCountLine, previousCount) + ", so a further record begins at " +
+                                   LineName(first) + ": ";
   std::array<std::string_view, kFixedLines> line;
   for (size_t i = 0; i < line.size(); ++i) {
     if (cursor.AtEnd()) {
-      problem = "it has " + std::to_string(i) + " lines where a parameters file has at least " +
-                std::to_string(kFixedLines) + ".";
+      if (previousCountLine == 0)
+        problem = "it has " + std::to_string(i) + (i == 1 ? " line" : " lines") +
+                  " where a parameters file has at least " + std::to_string(kFixedLines) + ".";
+      else
+        problem = Announced(previousCountLine, previousCount) + ", but the file goes on to " +
+                  LineName(cursor.lines) + ".";
       return false;
     }
     line[i] = cursor.Next();
   }
+  const auto at = [first](size_t i) { return first + static_cast<int64_t>(i); };
   for (size_t i = 0; i < line.size(); ++i) {
     if (i != kNumberLine && i != kMemoryLine && static_cast<int64_t>(line[i].size()) > maxLineBytes) {
-      problem = "line " + std::to_string(i + 1) + " is longer than " + engine::GroupThousands(maxLineBytes) +
-                " characters.";
+      problem = further + LineName(at(i)) + " is longer than " + engine::GroupThousands(maxLineBytes) + " characters.";
       return false;
     }
   }
   // Empty, or digits and the "-" a calculation can leave in the number in memory.
   const std::string_view number = TrimNumberLine(line[kNumberLine]);
-  if (!AllDigits(number, true)) {
-    problem = "line 1 does not hold a number.";
-    return false;
-  }
   const std::string_view memory = TrimNumberLine(line[kMemoryLine]);
-  if (!memory.empty() && !IsSignedNumber(memory)) {
-    problem = "line 3 does not hold a number.";
-    return false;
+  const bool numberValid = AllDigits(number, true);
+  const bool memoryValid = memory.empty() || IsSignedNumber(memory);
+  for (const auto& [text, valid, i] : {std::tuple{number, numberValid, kNumberLine}, std::tuple{memory, memoryValid, kMemoryLine}}) {
+    const std::string why = NumberLineProblem(text, valid, at(i), parse.overDigitBound);
+    if (!why.empty()) {
+      problem = further + why;
+      return false;
+    }
   }
   const std::string_view count = TrimSpaces(line[kCountLine]);
   const std::optional<int64_t> h = engine::FieldValue(count);
   if (count.empty() || !AllDigits(count) || !h) {
-    problem = "line 80 does not hold a number of lines.";
+    problem = further + LineName(at(kCountLine)) + " does not hold a number of lines.";
     return false;
   }
 
@@ -161,13 +197,14 @@ bool ReadRecord(LineCursor& cursor, int64_t maxLineBytes, ParametersRecord& r, s
   r.history.clear();
   for (int64_t i = 0; i < *h; ++i) {
     if (cursor.AtEnd()) {
-      problem = "line 80 announces " + std::to_string(*h) + " result lines, but " + std::to_string(i) + " follow.";
+      problem = further + LineName(at(kCountLine)) + " announces " + std::to_string(*h) + " result lines, but " +
+                std::to_string(i) + " follow.";
       return false;
     }
     const std::string_view text = cursor.Next();
     if (static_cast<int64_t>(text.size()) > maxLineBytes) {
-      problem = "line " + std::to_string(kFixedLines + i + 1) + " is longer than " +
-                engine::GroupThousands(maxLineBytes) + " characters.";
+      problem = further + LineName(cursor.lines) + " is longer than " + engine::GroupThousands(maxLineBytes) +
+                " characters.";
       return false;
     }
     r.history.push_back(Text(text));
@@ -203,11 +240,15 @@ ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
     return parse;
   }
   LineCursor cursor{ansi};
+  int64_t countLine = 0, count = 0;
   do {
-    if (!ReadRecord(cursor, maxLineBytes, parse.record, parse.problem)) {
+    const int64_t first = cursor.lines + 1;
+    if (!ReadRecord(cursor, maxLineBytes, countLine, count, parse.record, parse)) {
       parse.record = {};
       return parse;
     }
+    countLine = first + kCountLine;
+    count = static_cast<int64_t>(parse.record.history.size());
     cursor.SkipBlankLines();
   } while (!cursor.AtEnd());
   parse.ok = true;
@@ -216,27 +257,26 @@ ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes) {
 
 ParametersRead ReadParametersFile(const std::string& path, int64_t maxFileBytes, int64_t maxLineBytes) {
   ParametersRead read;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return read;  // a folder opens, but is no file to read
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return read;
-  std::string bytes;
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return read;
-  const long size = std::ftell(f.get());
-  if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return read;
+  const InputFile file(path);
+  if (file.status() == InputStatus::kNotRegular) {
+    read.status = ParametersReadStatus::kNotRegular;
+    read.problem = file.reason();
+  }
+  if (file.status() != InputStatus::kOpened) return read;
   read.status = ParametersReadStatus::kNotParameters;
-  if (size > maxFileBytes) {
+  if (file.size() > maxFileBytes) {
     read.problem = "it is larger than " + engine::GroupThousands(maxFileBytes) + " bytes.";
     return read;
   }
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+  std::string bytes(static_cast<size_t>(file.size()), '\0');
+  if (!file.ReadAll(bytes.data(), bytes.size())) {
     read.status = ParametersReadStatus::kNotOpened;
     return read;
   }
   ParametersParse parse = ParseParameters(bytes, maxLineBytes);
   bytes = std::string();
   if (!parse.ok) {
+    if (parse.overDigitBound) read.status = ParametersReadStatus::kTooManyDigits;
     read.problem = std::move(parse.problem);
     return read;
   }

@@ -46,18 +46,20 @@ std::string FormatParameters(const ParametersRecord& record);
 struct ParametersParse {
   bool ok = false;
   std::string problem;  // why the file is not a parameters file, when !ok
+  bool overDigitBound = false;  // !ok because line 1 or 3 holds more digits than the program works with
   ParametersRecord record;
 };
 
 // Checks the whole of `ansi` (the file's Windows-1252 bytes) before anything is taken from it: no
 // control bytes other than TAB, CR and LF, at least 80 lines, line 1 empty or a number (digits,
-// and the "-" a calculation can leave), line 3 a number or empty, line 80 the count (digits) of
-// the lines that follow, no other line longer than maxLineBytes. Further records after the first
-// are read the same way and the last one is the result (as if each were applied in turn); blank
-// lines at the end are ignored.
+// and the "-" a calculation can leave), line 3 a number or empty, neither of more than
+// core::kMaxResultDigits digits, line 80 the count (digits) of the lines that follow, no other line
+// longer than maxLineBytes. Further records after the first are read the same way and the last one
+// is the result (as if each were applied in turn); blank lines at the end are ignored. The problem
+// names the file's line that is wrong, and for data after a record, where its count said it ends.
 ParametersParse ParseParameters(std::string_view ansi, int64_t maxLineBytes = kMaxParametersLineBytes);
 
-enum class ParametersReadStatus { kRead, kNotOpened, kNotParameters };
+enum class ParametersReadStatus { kRead, kNotOpened, kNotRegular, kNotParameters, kTooManyDigits };
 
 struct ParametersRead {
   ParametersReadStatus status = ParametersReadStatus::kNotOpened;
@@ -65,7 +67,9 @@ struct ParametersRead {
   ParametersRecord record;
 };
 
-// Reads and checks the file at path; a file above maxFileBytes is refused unread.
+// Reads and checks the file at path; a file above maxFileBytes, a folder, a pipe or a device
+// (kNotRegular, problem "Is a directory" / "Not a regular file") is refused unread, and opening it
+// never waits.
 ParametersRead ReadParametersFile(const std::string& path, int64_t maxFileBytes = kMaxParametersFileBytes,
                                   int64_t maxLineBytes = kMaxParametersLineBytes);
 

@@ -1,6 +1,7 @@
 // quorinell-cli through its real executable: bad usage and bad input, refusals, where the number
 // and the report lines go, the verification's verdicts and exit codes, and Ctrl-C.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -36,10 +37,21 @@ TEST(CommandLine, BadUsageAndBadInputEndWithCodeTwoAndOneLine) {
   const std::string missing = (clirun::Scratch() / "no such file.txt").string();
   const std::string empty = WriteFile("empty.txt", "").string();
   const std::string letters = WriteFile("letters.txt", "no digits here\r\n").string();
+  const std::string mixed = WriteFile("mixed.txt", "12a3").string();
+  const std::string negative = WriteFile("negative.txt", "\xEF\xBB\xBF -5\r\n").string();
+  const std::string folder = (clirun::Scratch() / "folder").string();
+  fs::create_directories(folder);
+  // Nobody writes to the pipe: a reader that waited for a writer would be ended by the run's bound.
+  const std::string pipe = (clirun::Scratch() / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string out = (clirun::Scratch() / "bound.txt").string();
+  // The exit code and the one line on standard error (none when the message is empty); with code 2
+  // nothing reaches standard output.
   const struct {
     std::vector<std::string> args;
     std::string input;
     std::string message;
+    int code = 2;
   } cases[] = {
       {{}, "", "no command given"},
       {{"frobnicate"}, "", "unknown command \"frobnicate\""},
@@ -68,15 +80,33 @@ TEST(CommandLine, BadUsageAndBadInputEndWithCodeTwoAndOneLine) {
       // Refused before the run, which may take hours.
       {{"generate", "--digits", "20", "--out", missing + "/n.txt"}, "", "the folder " + missing + " does not exist"},
       {{"prev-prime", "-", "--out", clirun::Scratch().string()}, "100", "cannot write " + clirun::Scratch().string() + ": Is a directory"},
+      // A file that exists but is no regular file is named for what it is, and never waited on.
+      {{"verify", pipe}, "", pipe + " is not a regular file"},
+      {{"verify", folder}, "", folder + " is a directory"},
+      {{"prev-prime", "/dev/zero"}, "", "/dev/zero is not a regular file"},
+      // A sign is not dropped like other characters; the count of those is told.
+      {{"verify", negative}, "", "negative numbers are not accepted"},
+      {{"next-prime", "-"}, "\t-5", "negative numbers are not accepted"},
+      {{"verify", mixed}, "", "1 character other than digits and white space was dropped from the input", 1},
+      {{"verify", "-"}, "1 2a\r\n3\xC3\xA9", "2 characters other than digits and white space were dropped from the input", 1},
+      {{"verify", "-"}, std::string("\xFF\xFE" "9\0" "7\0" "\r\0\n\0", 10), "", 0},  // UTF-16 digits: nothing worth a word
+      // The seed terms fit 64 bits or are refused, never wrapped.
+      {{"generate", "--digits", "20", "--block-size", "18446744073709551616"}, "", "bad value for --block-size"},
+      {{"generate", "--digits", "20", "--segment=18446744073709551616"}, "", "bad value for --segment"},
+      {{"generate", "--digits", "20", "--block-size", "18446744073709551615", "--segment", "18446744073709551615",
+        "--out", out}, "", "", 0},
   };
   for (const auto& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     SCOPED_TRACE(shown);
     const clirun::Result r = Cli(c.args, c.input);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(LinesOf(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.code, c.code);
+    if (c.code == 2) {
+      EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(LinesOf(r.err).size(), c.message.empty() ? 0u : 1u) << r.err;
+    if (c.message.empty()) continue;
     EXPECT_EQ(r.err.rfind("quorinell-cli: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }

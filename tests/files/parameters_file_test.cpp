@@ -123,7 +123,12 @@ TEST(ParametersFile, WhatIsNoParametersFileIsRefused) {
       {"H not a count", badCount, "line 80 does not hold a number of lines."},
       {"blank lines", Lines(90), "line 80 does not hold a number of lines."},
       {"H too large", Lines(79, "1") + "99999999999999999999\r\n", "line 80 does not hold a number of lines."},
-      {"second record cut", good + "1\r\n", "it has 1 lines where a parameters file has at least 80."},
+      // Data after the record: the message names the lines by their place in the file.
+      {"one line too many", good + "1\r\n", "line 80 announces 4 result lines (lines 81 to 84), but the file goes on to line 85."},
+      {"many lines too many", good + Lines(5000, "extra"),
+       "line 80 announces 4 result lines (lines 81 to 84), so a further record begins at line 85: line 85 does not hold a number."},
+      {"second record wrong", good + badCount,
+       "line 80 announces 4 result lines (lines 81 to 84), so a further record begins at line 85: line 164 does not hold a number of lines."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +159,19 @@ TEST(ParametersFile, WhatIsNoParametersFileIsRefused) {
   const files::ParametersParse none = files::ParseParameters(emptyNumber);
   ASSERT_TRUE(none.ok) << none.problem;
   EXPECT_EQ(none.record.number, "");
+}
+
+TEST(ParametersFile, NumbersAreHeldToTheLargestTheProgramWorksWith) {
+  files::ParametersRecord r = Sample();
+  r.number = std::string(78'000'000, '7');
+  r.memory = "-" + std::string(78'000'000, '9');  // the sign is no digit
+  files::ParametersParse parse = files::ParseParameters(files::FormatParameters(r));
+  EXPECT_TRUE(parse.ok) << parse.problem;
+  r.memory += '9';
+  parse = files::ParseParameters(files::FormatParameters(r));
+  EXPECT_FALSE(parse.ok);
+  EXPECT_TRUE(parse.overDigitBound);
+  EXPECT_EQ(parse.problem, "line 3 holds a number of 78,000,001 digits.");
 }
 
 TEST(ParametersFile, LargeNumberNoteAndExtension) {

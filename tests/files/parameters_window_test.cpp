@@ -1,6 +1,9 @@
 // SAVE and LOAD through the real window: everything saved comes back, the large-number question,
 // the file's name, the saved result lines, and files that are refused or cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -316,14 +319,28 @@ TEST_F(Parameters, AFileThatIsNoParametersFileIsRefusedAndChangesNothing) {
   std::ofstream(binary, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << text;
   const fs::path beyond = folder_ / "beyond.qzl";
   std::ofstream(beyond, std::ios::binary) << text.substr(0, text.rfind("1\r\nkept\r\n")) << "2\r\nkept\r\n";
+  const fs::path huge = folder_ / "huge.qzl";
+  std::ofstream(huge, std::ios::binary) << std::string(78'000'001, '7') << text.substr(text.find("\r\n"));
+  // Both ends of the pipe stay open, so even a LOAD that waited for a writer would not wait here.
+  const fs::path pipe = folder_ / "pipe.qzl";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int pipeReader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  const int pipeWriter = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(pipeWriter, 0);
+  const auto notParameters = [](const fs::path& file, const std::string& reason) {
+    return "The file is not a parameters file:\r" + file.string() + "\r\rNothing was loaded: " + reason;
+  };
   struct Case {
     fs::path file;
-    std::string reason;
+    std::string message;
   };
   const Case cases[] = {
-      {truncated, "it has 60 lines where a parameters file has at least 80."},
-      {binary, "it holds binary data."},
-      {beyond, "line 80 announces 2 result lines, but 1 follow."},
+      {truncated, notParameters(truncated, "it has 60 lines where a parameters file has at least 80.")},
+      {binary, notParameters(binary, "it holds binary data.")},
+      {beyond, notParameters(beyond, "line 80 announces 2 result lines, but 1 follow.")},
+      {huge, "Currently, the system does not work with more than 78000000 digits!\r\rNothing was loaded from " +
+                 huge.string() + ": line 1 holds a number of 78,000,001 digits."},
+      {pipe, "The file cannot be loaded:\r" + pipe.string() + "\rNot a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
@@ -333,10 +350,11 @@ TEST_F(Parameters, AFileThatIsNoParametersFileIsRefusedAndChangesNothing) {
     harness::Click(ctl::kLoadParameters);
     ASSERT_EQ(harness::Seen().size(), 2u);
     EXPECT_EQ(harness::Seen()[1].caption, "Problem!");
-    EXPECT_EQ(harness::Seen()[1].text,
-              "The file is not a parameters file:\r" + c.file.string() + "\r\rNothing was loaded: " + c.reason);
+    EXPECT_EQ(harness::Seen()[1].text, c.message);
     EXPECT_EQ(Snapshot(), before);
   }
+  ::close(pipeWriter);
+  ::close(pipeReader);
   // A file that cannot be opened ends the command without a message.
   Load(folder_ / "missing.qzl");
   EXPECT_EQ(harness::Seen().size(), 1u);

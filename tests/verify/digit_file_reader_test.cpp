@@ -37,17 +37,20 @@ class DigitFileReader : public ::testing::Test {
 };
 
 TEST_F(DigitFileReader, KeepsEveryDigitByteAndDropsTheRest) {
+  // `dropped`: the characters other than digits and white space that the command line tells of.
   struct Case {
     const char* what;
     std::string bytes, digits;
+    int64_t dropped = 0;
   } cases[] = {
       {"CR LF", "123\r\n", "123"},
       {"UTF-16 LE with BOM", std::string("\xFF\xFE" "1\0" "2\0" "3\0" "\r\0\n\0", 12), "123"},
       {"UTF-16 BE with BOM", std::string("\xFE\xFF\0" "1\0" "2\0" "3", 8), "123"},
       {"UTF-8 BOM", "\xEF\xBB\xBF" "123", "123"},
       {"space", "12 345", "12345"},
-      {"comma", "1,234", "1234"},
+      {"comma", "1,234", "1234", 1},
       {"leading zeros", "0012", "0012"},
+      {"UTF-8 letters and a late BOM", "\xC3\xA9" "1x2\xEF\xBB\xBF", "12", 3},
   };
   for (const Case& c : cases) {
     DigitString digits = "untouched";
@@ -56,6 +59,7 @@ TEST_F(DigitFileReader, KeepsEveryDigitByteAndDropsTheRest) {
     EXPECT_EQ(read.status, files::ReadStatus::kRead) << c.what;
     EXPECT_EQ(read.fileBytes, static_cast<int64_t>(c.bytes.size())) << c.what;
     EXPECT_EQ(digits, c.digits) << c.what;
+    EXPECT_EQ(read.dropped.characters, c.dropped) << c.what;
     EXPECT_EQ(files::ReadProblemText(read, path, files::kMaxDigitFileBytes), "") << c.what;
   }
 }
@@ -73,8 +77,8 @@ TEST_F(DigitFileReader, WhatCannotBeReadLeavesTheDigitsAloneAndSaysWhy) {
     std::string message;
   } cases[] = {
       {missing, files::ReadStatus::kNotFound, "File not found: " + missing},
-      {folder, files::ReadStatus::kNotFound, "File not found: " + folder + "\rIs a directory"},
-      {pipe, files::ReadStatus::kNotFound, "File not found: " + pipe + "\rNot a regular file"},
+      {folder, files::ReadStatus::kNotRegular, "File not found: " + folder + "\rIs a directory"},
+      {pipe, files::ReadStatus::kNotRegular, "File not found: " + pipe + "\rNot a regular file"},
       {locked, files::ReadStatus::kNotFound, "File not found: " + locked + "\rPermission denied"},
       {Write("empty.txt", ""), files::ReadStatus::kNoDigits, "The file holds no digits: " + Utf8(dir_ / "empty.txt")},
       {Write("letters.txt", "abc\r\n"), files::ReadStatus::kNoDigits,

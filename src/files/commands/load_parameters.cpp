@@ -10,6 +10,7 @@
 #include "app/results_list.h"
 #include "app/window_steps.h"
 #include "calc/calculator_state.h"
+#include "calc/operation_checks.h"
 #include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
@@ -75,6 +76,14 @@ void LoadParameters() {
   });
   switch (read.status) {
     case ParametersReadStatus::kNotOpened:
+      return;
+    case ParametersReadStatus::kNotRegular:
+      dlg::Message("Problem!", "The file cannot be loaded:\r" + path + "\r" + read.problem, dlg::Buttons::Ok);
+      return;
+    case ParametersReadStatus::kTooManyDigits:
+      dlg::Message("Problem!",
+                   calc::TooManyDigitsMessage() + "\r\rNothing was loaded from " + path + ": " + read.problem,
+                   dlg::Buttons::Ok);
       return;
     case ParametersReadStatus::kNotParameters:
       dlg::Message("Problem!",
