@@ -1,5 +1,10 @@
 // The library's C entry points.
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
+
+#include "shared/arithmetic_paths.h"
 
 #include "bpsw.h"
 #include "mpug.h"
@@ -11,7 +16,20 @@ extern "C" {
 
 void _GMP_init(void) {
   static std::once_flag once;
-  std::call_once(once, [] { (void)mpug::SievePrimesBelow(mpug::kInitialSieveBound); });
+  std::call_once(once, [] {
+    (void)mpug::SievePrimesBelow(mpug::kInitialSieveBound);
+    mpug::CheckFastPathsAgainstGmp();
+  });
+}
+
+size_t mpug_describe_arithmetic(char* out, size_t size) {
+  const std::string text = mpug::DescribeArithmetic();
+  if (out && size) {
+    const size_t n = std::min(size - 1, text.size());
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+  }
+  return text.size();
 }
 
 void _GMP_prev_prime(mpz_ptr x) { mpug::PrevPrime(x); }

@@ -14,8 +14,15 @@
 extern "C" {
 #endif
 
-/* Prepares the sieve primes. Call once before the other routines; later calls do nothing. */
+/* Prepares the sieve primes and compares each fast arithmetic path this processor would use with
+ * GMP on a few moduli (a few milliseconds), switching off for the process a path that disagrees.
+ * Call once before the other routines; later calls do nothing. */
 MPUG_EXPORT void _GMP_init(void);
+
+/* The arithmetic in use, as text: one line naming each path and the sizes it serves, then one
+ * line per path switched off or unused, with why. Writes at most size - 1 characters and a NUL
+ * to out (when size > 0); returns the whole text's length. */
+MPUG_EXPORT size_t mpug_describe_arithmetic(char* out, size_t size);
 
 /* x becomes the largest probable prime (Baillie-PSW) smaller than x.
  * For x <= 2 there is none and x becomes 0. Below 2^64 the answer is exact.

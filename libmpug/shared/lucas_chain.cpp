@@ -61,21 +61,22 @@ bool StrongLucasGmp(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std
   return pass && !Stopped(stop);
 }
 
-bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop) {
+bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const std::atomic<bool>* stop,
+                     Mont52Kernel& kernel) {
   Mont52 m;
-  Mont52Setup(m, n);
+  Mont52Setup(m, n, kernel);
   const size_t len = size_t(m.digits);
   std::vector<uint64_t> v(len), v1(len), qk(len), qk1(len), mq(len), tmp(len);
   mpz_t a, b, c;
   mpz_inits(a, b, c, nullptr);
   mpz_set_ui(a, 2);
-  Mont52Enter(m, v.data(), a, n);
+  Mont52Enter(m, v.data(), a);
   mpz_set_ui(a, 1);
-  Mont52Enter(m, v1.data(), a, n);
-  Mont52Enter(m, qk.data(), a, n);
+  Mont52Enter(m, v1.data(), a);
+  Mont52Enter(m, qk.data(), a);
   mpz_set_si(a, q);
   mpz_mod(a, a, n);
-  Mont52Enter(m, mq.data(), a, n);
+  Mont52Enter(m, mq.data(), a);
   std::vector<uint64_t> qn(len);
   for (size_t bit = mpz_sizeinbase(d, 2); bit-- > 0 && !Stopped(stop);) {
     // The three products of a step are independent and go through the kernel together.
@@ -99,8 +100,8 @@ bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const st
     }
     qk.swap(qn);  // Q^(2k+1) or Q^2k
   }
-  Mont52LeaveMontgomeryForm(m, a, v.data(), n);
-  Mont52LeaveMontgomeryForm(m, b, v1.data(), n);
+  Mont52LeaveMontgomeryForm(m, a, v.data());
+  Mont52LeaveMontgomeryForm(m, b, v1.data());
   mpz_mul_2exp(c, b, 1);
   mpz_sub(c, c, a);
   bool pass = mpz_divisible_p(c, n) || mpz_sgn(a) == 0;
@@ -108,7 +109,7 @@ bool StrongLucasIfma(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s, const st
     // The SubMul inputs must be products (below 2N), so square first.
     Mont52Mul(m, v.data(), v.data(), v.data(), false);
     Mont52SubMul(m, v.data(), v.data(), qk.data(), 2);
-    Mont52LeaveMontgomeryForm(m, a, v.data(), n);
+    Mont52LeaveMontgomeryForm(m, a, v.data());
     if (mpz_sgn(a) == 0) pass = true;
     Mont52Mul(m, qk.data(), qk.data(), qk.data(), false);
   }
@@ -209,11 +210,22 @@ bool StrongLucasChain(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
                       const std::atomic<bool>* stop, const PowerRun& run) {
   const size_t bits = mpz_sizeinbase(n, 2);
   const PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
-  if (method == PowerMethod::kIfma && Mont52Worthwhile(bits)) return StrongLucasIfma(n, q, d, s, stop);
+  if (method == PowerMethod::kIfma) {
+    Mont52Kernel* kernel = run.mont52;
+    if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();
+    if (kernel && Mont52Takes(*kernel, bits)) {
+      if (run.ran) *run.ran = kernel->name;
+      return StrongLucasIfma(n, q, d, s, stop, *kernel);
+    }
+  }
   if (method == PowerMethod::kTransform) {
     const int outcome = StrongLucasTransform(n, q, d, s, stop, run);
-    if (outcome != -2) return outcome == 1;
+    if (outcome != -2) {
+      if (run.ran) *run.ran = (run.kernels ? *run.kernels : BestKernels()).name;
+      return outcome == 1;
+    }
   }
+  if (run.ran) *run.ran = "gmp";
   return StrongLucasGmp(n, q, d, s, stop);
 }
 

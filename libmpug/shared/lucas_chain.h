@@ -13,8 +13,8 @@ namespace mpug {
 // For odd n > 3 with n + 1 = d 2^s (d odd), P = 1 and a Q = q prime to n whose D = 1 - 4 q has
 // Jacobi symbol (D / n) = -1: true when U_d = 0 or V_(d 2^r) = 0 mod n for some 0 <= r < s.
 // False as well when stop (may be null) was raised: it is looked at before every step of the
-// chain. Of run, the method (kAuto: PowerMethodForBits), kernels, safe_round_error and stats
-// count; the chain runs on this thread alone.
+// chain. Of run, the method (kAuto: PowerMethodForBits), kernels, mont52, safe_round_error,
+// stats and ran count; the chain runs on this thread alone.
 bool StrongLucasChain(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
                       const std::atomic<bool>* stop, const PowerRun& run = {});
 

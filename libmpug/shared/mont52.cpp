@@ -1,26 +1,93 @@
-// Radix-2^52 Montgomery multiplication: the vector kernel and the scalar carry passes around it.
+// Radix-2^52 Montgomery multiplication: the checks and scalar carry passes around the kernel.
 #include "mont52.h"
-
-// GCC 12 reports the intrinsics' own undefined-vector helpers as uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace mpug {
 
 namespace {
 
 constexpr uint64_t kMask = (uint64_t(1) << 52) - 1;
-// Every lane accumulates at most four 52-bit terms per digit step, so 960 digits keep the
-// accumulators below 2^64.
-constexpr int kMaxDigits = 960;
-constexpr size_t kMinBits = 1100;  // below this GMP's exponentiation is as fast
+
+uint64_t MulMod(uint64_t x, uint64_t y) {
+  const unsigned __int128 p = (unsigned __int128)x * y;
+  uint64_t r = (uint64_t(p) & kCheckPrime) + uint64_t(p >> 61);
+  r = (r & kCheckPrime) + (r >> 61);
+  return r >= kCheckPrime ? r - kCheckPrime : r;
+}
+
+uint64_t AddMod(uint64_t x, uint64_t y) {
+  const uint64_t r = x + y;
+  return r >= kCheckPrime ? r - kCheckPrime : r;
+}
+
+uint64_t Fold(unsigned __int128 x) {
+  uint64_t r = (uint64_t(x) & kCheckPrime) + (uint64_t(x >> 61) & kCheckPrime) + uint64_t(x >> 122);
+  r = (r & kCheckPrime) + (r >> 61);
+  return r >= kCheckPrime ? r - kCheckPrime : r;
+}
+
+// The value of 52-bit digits mod 2^61 - 1.
+uint64_t Residue(const Mont52& m, const uint64_t* d) {
+  unsigned __int128 sum = 0;
+  for (int i = 0; i < m.digits; ++i) sum += (unsigned __int128)d[i] * m.pow52[size_t(i)];
+  return Fold(sum);
+}
+
+// Carries the unnormalised lanes into 52-bit digits; returns the residue of their value.
+uint64_t Normalise(const Mont52& m, const uint64_t* acc, uint64_t* out) {
+  uint64_t carry = 0;
+  unsigned __int128 sum = 0;
+  for (int i = 0; i < m.digits; ++i) {
+    const uint64_t v = acc[i] + carry;
+    const uint64_t d = v & kMask;
+    carry = v >> 52;
+    sum += (unsigned __int128)d * m.pow52[size_t(i)];
+    out[i] = d;
+  }
+  return Fold(sum);
+}
+
+void Import(const Mont52& m, mpz_ptr out, const uint64_t* d) {
+  mpz_import(out, size_t(m.digits), -1, sizeof(uint64_t), 0, 12, d);
+}
+
+void Export(const Mont52& m, uint64_t* out, mpz_srcptr v) {
+  std::fill(out, out + m.digits, 0);
+  size_t count = 0;
+  mpz_export(out, &count, -1, sizeof(uint64_t), 0, 12, v);
+}
+
+// out = (twice ? 2 : 1) a b / R mod N through GMP, for a product whose check failed. The kernel
+// is switched off for the rest of the process; the run in progress goes on, every product still
+// checked.
+void Redo(Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice) {
+  ++m.failed_products;
+  const char* expected = nullptr;
+  m.kernel->switched_off.compare_exchange_strong(
+      expected, "a product failed its check modulo 2^61 - 1 and was redone with GMP");
+  if (mpz_sgn(m.r_inverse) == 0) mpz_invert(m.r_inverse, m.r_mod_n, m.n);
+  mpz_t x, y;
+  mpz_inits(x, y, nullptr);
+  Import(m, x, a);
+  Import(m, y, b);
+  mpz_mul(x, x, y);
+  mpz_mod(x, x, m.n);
+  mpz_mul(x, x, m.r_inverse);
+  if (twice) mpz_mul_2exp(x, x, 1);
+  mpz_mod(x, x, m.n);
+  Export(m, out, x);
+  mpz_clears(x, y, nullptr);
+}
+
+// acc R = a b + q N holds modulo 2^61 - 1, which a wrong lane or carry breaks but for a chance
+// of about 2^-61.
+bool Holds(const Mont52& m, uint64_t acc, uint64_t a, uint64_t b, uint64_t q) {
+  return MulMod(acc, m.r_residue) == AddMod(MulMod(a, b), MulMod(q, m.n_residue));
+}
+
+}  // namespace
 
 bool CpuHasIfma() {
   static const bool has = [] {
@@ -33,91 +100,27 @@ bool CpuHasIfma() {
   return has;
 }
 
-// Word-serial almost-Montgomery multiplication: acc = (a*b + q*N) / R, lanes left unnormalised.
-// K independent products run interleaved, which hides the latency of the digit-serial chain.
-template <int K>
-__attribute__((target("avx512f,avx512ifma"))) void MulKernel(uint64_t* const* acc_out,
-                                                              const uint64_t* const* a,
-                                                              const uint64_t* const* b,
-                                                              const uint64_t* np, int digits,
-                                                              uint64_t ninv) {
-  const int m = digits / 8;
-  __m512i acc[K][kMaxDigits / 8 + 1];
-  _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
-    for (int j = 0; j <= m; ++j) acc[k][j] = _mm512_setzero_si512();
-  const uint64_t n0 = np[0];
-  for (int i = 0; i < digits; ++i) {
-    __m512i av[K], qv[K], cur[K];
-    uint64_t carry[K];
-    _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k) {
-      const uint64_t ai = a[k][i];
-      // Lane 0 decides q; its low 52 bits become zero and its high bits carry into the next digit.
-      const uint64_t x = uint64_t(_mm_cvtsi128_si64(_mm512_castsi512_si128(acc[k][0])));
-      const uint64_t t = x + ((ai * b[k][0]) & kMask);
-      const uint64_t q = (t * ninv) & kMask;
-      carry[k] = (t + ((q * n0) & kMask)) >> 52;
-      av[k] = _mm512_set1_epi64(int64_t(ai));
-      qv[k] = _mm512_set1_epi64(int64_t(q));
-      cur[k] = _mm512_madd52lo_epu64(acc[k][0], av[k], _mm512_loadu_si512(b[k]));
-      cur[k] = _mm512_madd52lo_epu64(cur[k], qv[k], _mm512_loadu_si512(np));
-    }
-    for (int j = 0; j < m; ++j) {
-      const __m512i nj = _mm512_loadu_si512(np + 8 * j);
-      const __m512i nn = j + 1 < m ? _mm512_loadu_si512(np + 8 * j + 8) : _mm512_setzero_si512();
-      _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k) {
-        __m512i next = _mm512_setzero_si512();
-        if (j + 1 < m) {
-          next = _mm512_madd52lo_epu64(acc[k][j + 1], av[k], _mm512_loadu_si512(b[k] + 8 * j + 8));
-          next = _mm512_madd52lo_epu64(next, qv[k], nn);
-        }
-        // Shift down one digit (the division by 2^52), then add the high halves at their new place.
-        __m512i sh = _mm512_alignr_epi64(next, cur[k], 1);
-        sh = _mm512_madd52hi_epu64(sh, av[k], _mm512_loadu_si512(b[k] + 8 * j));
-        acc[k][j] = _mm512_madd52hi_epu64(sh, qv[k], nj);
-        cur[k] = next;
-      }
-    }
-    _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
-      acc[k][0] = _mm512_mask_add_epi64(acc[k][0], 1, acc[k][0], _mm512_set1_epi64(int64_t(carry[k])));
-  }
-  _Pragma("GCC unroll 4") for (int k = 0; k < K; ++k)
-    for (int j = 0; j < m; ++j) _mm512_storeu_si512(acc_out[k] + 8 * j, acc[k][j]);
+Mont52::Mont52() { mpz_inits(n, r_mod_n, r_inverse, nullptr); }
+Mont52::~Mont52() { mpz_clears(n, r_mod_n, r_inverse, nullptr); }
+
+bool Mont52Takes(const Mont52Kernel& kernel, size_t bits) {
+  return (bits + 6 + 51) / 52 <= size_t(kMont52MaxDigits) && kernel.switched_off.load() == nullptr;
 }
-
-// Carries the unnormalised lanes into 52-bit digits, doubling on the way when asked.
-void Normalise(const uint64_t* acc, uint64_t* out, int digits, bool twice) {
-  uint64_t carry = 0;
-  uint64_t top = 0;  // bit 51 of the previous digit, when doubling
-  for (int i = 0; i < digits; ++i) {
-    const uint64_t v = acc[i] + carry;
-    const uint64_t d = v & kMask;
-    carry = v >> 52;
-    if (twice) {
-      out[i] = ((d << 1) & kMask) | top;
-      top = d >> 51;
-    } else {
-      out[i] = d;
-    }
-  }
-}
-
-}  // namespace
-
-Mont52::Mont52() { mpz_init(r_mod_n); }
-Mont52::~Mont52() { mpz_clear(r_mod_n); }
 
 bool Mont52Worthwhile(size_t bits) {
-  return bits >= kMinBits && (bits + 6 + 51) / 52 <= size_t(kMaxDigits) && CpuHasIfma();
+  return bits >= kIfmaMinBits && bits < kIfmaMaxBits && CpuHasIfma() &&
+         Mont52Takes(IfmaKernel(), bits);
 }
 
-void Mont52Setup(Mont52& m, mpz_srcptr n) {
+void Mont52Setup(Mont52& m, mpz_srcptr n, Mont52Kernel& kernel) {
+  m.kernel = &kernel;
   const size_t bits = mpz_sizeinbase(n, 2);
   int digits = int((bits + 6 + 51) / 52);  // 2^(52 digits) >= 64 N
   digits = (digits + 7) / 8 * 8;
   m.digits = digits;
   m.modulus.assign(size_t(digits), 0);
-  size_t count = 0;
-  mpz_export(m.modulus.data(), &count, -1, sizeof(uint64_t), 0, 12, n);
+  mpz_set(m.n, n);
+  Export(m, m.modulus.data(), n);
   // Newton's iteration for 1/N mod 2^64: each step doubles the correct low bits.
   const uint64_t n0 = mpz_getlimbn(n, 0);
   uint64_t inv = n0;  // correct to 3 bits for odd n0
@@ -126,21 +129,54 @@ void Mont52Setup(Mont52& m, mpz_srcptr n) {
   mpz_set_ui(m.r_mod_n, 1);
   mpz_mul_2exp(m.r_mod_n, m.r_mod_n, 52ul * unsigned(digits));
   mpz_mod(m.r_mod_n, m.r_mod_n, n);
+  mpz_set_ui(m.r_inverse, 0);
+  m.pow52.resize(size_t(digits) + 1);
+  m.pow52[0] = 1;
+  const uint64_t step = uint64_t(1) << 52;
+  for (size_t i = 1; i <= size_t(digits); ++i) m.pow52[i] = MulMod(m.pow52[i - 1], step);
+  m.r_residue = m.pow52[size_t(digits)];
+  m.pow52.pop_back();
+  m.n_residue = Residue(m, m.modulus.data());
+  m.failed_products = 0;
 }
 
-void Mont52Mul(const Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice) {
-  alignas(64) uint64_t acc[kMaxDigits];
+void Mont52Mul(Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice) {
+  alignas(64) uint64_t acc[kMont52MaxDigits];
   uint64_t* accs[1] = {acc};
-  MulKernel<1>(accs, &a, &b, m.modulus.data(), m.digits, m.neg_inverse);
-  Normalise(acc, out, m.digits, twice);
+  uint64_t q = 0;
+  // The product goes to scratch first: out may alias a and b, which a redo needs.
+  const uint64_t ra = Residue(m, a);
+  const uint64_t rb = b == a ? ra : Residue(m, b);
+  m.kernel->mul1(accs, &a, &b, m.modulus.data(), m.digits, m.neg_inverse, m.pow52.data(), &q);
+  if (!Holds(m, Normalise(m, acc, acc), ra, rb, q)) {
+    Redo(m, out, a, b, twice);
+  } else if (twice) {
+    uint64_t top = 0;  // bit 51 of the previous digit
+    for (int i = 0; i < m.digits; ++i) {
+      out[i] = ((acc[i] << 1) & kMask) | top;
+      top = acc[i] >> 51;
+    }
+  } else {
+    std::copy(acc, acc + m.digits, out);
+  }
 }
 
-void Mont52Mul3(const Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
+void Mont52Mul3(Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
                 const uint64_t* const b[3]) {
-  alignas(64) uint64_t acc[3][kMaxDigits];
+  alignas(64) uint64_t acc[3][kMont52MaxDigits];
   uint64_t* accs[3] = {acc[0], acc[1], acc[2]};
-  MulKernel<3>(accs, a, b, m.modulus.data(), m.digits, m.neg_inverse);
-  for (int k = 0; k < 3; ++k) Normalise(acc[k], out[k], m.digits, false);
+  uint64_t ra[3], rb[3], q[3];
+  for (int k = 0; k < 3; ++k) {
+    ra[k] = Residue(m, a[k]);
+    rb[k] = b[k] == a[k] ? ra[k] : Residue(m, b[k]);
+  }
+  m.kernel->mul3(accs, a, b, m.modulus.data(), m.digits, m.neg_inverse, m.pow52.data(), q);
+  // Every product is settled in scratch before any output is written: outputs may alias the
+  // inputs of the other products.
+  for (int k = 0; k < 3; ++k) {
+    if (!Holds(m, Normalise(m, acc[k], acc[k]), ra[k], rb[k], q[k])) Redo(m, acc[k], a[k], b[k], false);
+  }
+  for (int k = 0; k < 3; ++k) std::copy(acc[k], acc[k] + m.digits, out[k]);
 }
 
 void Mont52SubMul(const Mont52& m, uint64_t* out, const uint64_t* x, const uint64_t* y, int c) {
@@ -153,27 +189,25 @@ void Mont52SubMul(const Mont52& m, uint64_t* out, const uint64_t* x, const uint6
   }
 }
 
-void Mont52Enter(const Mont52& m, uint64_t* out, mpz_srcptr v, mpz_srcptr n) {
+void Mont52Enter(const Mont52& m, uint64_t* out, mpz_srcptr v) {
   mpz_t t;
   mpz_init(t);
   mpz_mul(t, v, m.r_mod_n);
-  mpz_mod(t, t, n);
-  std::fill(out, out + m.digits, 0);
-  size_t count = 0;
-  mpz_export(out, &count, -1, sizeof(uint64_t), 0, 12, t);
+  mpz_mod(t, t, m.n);
+  Export(m, out, t);
   mpz_clear(t);
 }
 
-void Mont52LeaveMontgomeryForm(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n) {
-  mpz_import(out, size_t(m.digits), -1, sizeof(uint64_t), 0, 12, d);
-  mpz_mod(out, out, n);
+void Mont52LeaveMontgomeryForm(const Mont52& m, mpz_ptr out, const uint64_t* d) {
+  Import(m, out, d);
+  mpz_mod(out, out, m.n);
 }
 
-void Mont52LeaveToPlain(const Mont52& m, mpz_ptr out, const uint64_t* d, mpz_srcptr n) {
+void Mont52LeaveToPlain(Mont52& m, mpz_ptr out, const uint64_t* d) {
   std::vector<uint64_t> one(size_t(m.digits), 0), plain(size_t(m.digits));
   one[0] = 1;
   Mont52Mul(m, plain.data(), d, one.data(), false);
-  Mont52LeaveMontgomeryForm(m, out, plain.data(), n);
+  Mont52LeaveMontgomeryForm(m, out, plain.data());
 }
 
 }  // namespace mpug

@@ -14,26 +14,29 @@ namespace mpug {
 
 namespace {
 
+std::atomic<const char*> transform_off{nullptr};
+
 bool Stopped(const std::atomic<bool>* stop) {
   return stop && stop->load(std::memory_order_relaxed);
 }
 
-bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop) {
+bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
+               Mont52Kernel& kernel) {
   Mont52 form;
-  Mont52Setup(form, m);
+  Mont52Setup(form, m, kernel);
   std::vector<uint64_t> y(size_t(form.digits));
   mp_bitcnt_t rest;
   mpz_t start;
   mpz_init(start);
   mpz_setbit(start, ExponentTop(e, rest));
-  Mont52Enter(form, y.data(), start, m);
+  Mont52Enter(form, y.data(), start);
   mpz_clear(start);
   // A one bit doubles the square in the same pass.
   for (mp_bitcnt_t bit = rest; bit-- > 0;) {
     if (Stopped(stop)) return false;
     Mont52Mul(form, y.data(), y.data(), y.data(), mpz_tstbit(e, bit) != 0);
   }
-  Mont52LeaveToPlain(form, result, y.data(), m);
+  Mont52LeaveToPlain(form, result, y.data());
   return true;
 }
 
@@ -73,14 +76,22 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
 
 }  // namespace
 
+void SwitchTransformOff(const char* why) {
+  const char* expected = nullptr;
+  transform_off.compare_exchange_strong(expected, why);
+}
+
+const char* TransformSwitchedOff() { return transform_off.load(); }
+
 int TeamSize(int threads) {
   const int most = StartupProcessorCount();
   return threads > 0 && threads < most ? threads : most;
 }
 
 PowerMethod PowerMethodForBits(size_t bits) {
-  if (Mont52Worthwhile(bits) && bits < kIfmaMaxBits) return PowerMethod::kIfma;
-  if (bits >= kTransformMinBits && bits <= kTransformMaxBits) return PowerMethod::kTransform;
+  if (Mont52Worthwhile(bits)) return PowerMethod::kIfma;
+  if (bits >= kTransformMinBits && bits <= kTransformMaxBits && !TransformSwitchedOff())
+    return PowerMethod::kTransform;
   return PowerMethod::kGmp;
 }
 
@@ -93,10 +104,14 @@ bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   }
   const size_t bits = mpz_sizeinbase(m, 2);
   PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
-  if (method == PowerMethod::kIfma && !Mont52Worthwhile(bits)) method = PowerMethod::kGmp;
   if (method == PowerMethod::kIfma) {
-    if (run.ran) *run.ran = "ifma";
-    return PowerIfma(result, e, m, stop);
+    Mont52Kernel* kernel = run.mont52;
+    if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();
+    if (kernel && Mont52Takes(*kernel, bits)) {
+      if (run.ran) *run.ran = kernel->name;
+      return PowerIfma(result, e, m, stop, *kernel);
+    }
+    method = PowerMethod::kGmp;
   }
   if (method == PowerMethod::kTransform) {
     const int outcome = PowerTransform(result, e, m, stop, run);

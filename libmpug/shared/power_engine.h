@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "mont52_kernel.h"
 #include "transform_modulus.h"
 
 namespace mpug {
@@ -31,8 +32,11 @@ inline constexpr size_t kTransformMinBits = 3300;
 // a test takes hours anyway, GMP's form keeps the memory small (a 78,000,000-digit number would
 // need several GB of transform).
 inline constexpr size_t kTransformMaxBits = 4000000;
-// Where the processor has the 52-bit multiply-add, its Montgomery form serves up to here.
-inline constexpr size_t kIfmaMaxBits = 13300;
+
+// Switches the transform off for the rest of the process (the first reason is kept); null while
+// it is in use.
+void SwitchTransformOff(const char* why);
+const char* TransformSwitchedOff();
 
 // The method kAuto takes for an odd modulus of `bits` bits on this processor.
 PowerMethod PowerMethodForBits(size_t bits);
@@ -40,6 +44,9 @@ PowerMethod PowerMethodForBits(size_t bits);
 struct PowerRun {
   PowerMethod method = PowerMethod::kAuto;
   const TransformKernels* kernels = nullptr;  // the transform's loops: null = the best here
+  // The IFMA form's kernel: null = the processor's own where it has the instructions. Another
+  // (an emulation) is taken at any size its digits hold, on any processor.
+  Mont52Kernel* mont52 = nullptr;
   double safe_round_error = TransformModulus::kSafeRoundError;
   TransformStats* stats = nullptr;            // the transform's figures, when it ran
   // Threads that share each transform from team_min_bits up: 1 = this one alone, 0 = one per

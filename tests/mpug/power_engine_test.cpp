@@ -1,5 +1,6 @@
 // The exponentiation engine against mpz_powm: every method across its sizes and at the crossovers,
-// both builds of the transform's loops, the checks that catch a wrong transform, and stop.
+// both builds of the transform's loops, the checks that catch a wrong transform, and stop (the
+// IFMA form's builds have their own rows in ifma_paths_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@ struct Method {
 const Method kMethods[] = {
     {"auto", PowerMethod::kAuto, nullptr},
     {"gmp", PowerMethod::kGmp, nullptr},
-    {"ifma", PowerMethod::kIfma, nullptr},  // GMP where the processor lacks it
     {"transform best", PowerMethod::kTransform, &mpug::BestKernels()},
     {"transform portable", PowerMethod::kTransform, &mpug::PortableKernels()},
 };
@@ -112,8 +112,14 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
 }
 
 TEST(PowerEngine, MethodsByModulusSize) {
-  EXPECT_EQ(mpug::PowerMethodForBits(64), mpug::Mont52Worthwhile(64) ? PowerMethod::kIfma
-                                                                     : PowerMethod::kGmp);
+  EXPECT_EQ(mpug::PowerMethodForBits(64), PowerMethod::kGmp);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMinBits - 1), PowerMethod::kGmp);
+  const PowerMethod ifma_or_gmp = mpug::CpuHasIfma() ? PowerMethod::kIfma : PowerMethod::kGmp;
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMinBits), ifma_or_gmp);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits),
+            mpug::CpuHasIfma() ? PowerMethod::kIfma : PowerMethod::kTransform);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits - 1),
+            mpug::CpuHasIfma() ? PowerMethod::kIfma : PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits - 1) == PowerMethod::kTransform, false);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits), PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(400000), PowerMethod::kTransform);
