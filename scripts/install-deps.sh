@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; sudo only when not root.
-# No argument: what the program needs. "test": also GoogleTest, python3-xlrd, lintian and
-# desktop-file-utils. "bench": also Google Benchmark.
+# No argument: what the program needs. "test": also GoogleTest, python3-xlrd, lintian,
+# desktop-file-utils and SIMDe. "bench": also Google Benchmark.
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgmp-dev fonts-dejavu-core)
 for extra in "$@"; do
   case "$extra" in
-    # xlrd reads the exported sheets back; lintian and desktop-file-validate check the package.
-    test) packages+=(libgtest-dev python3-xlrd lintian desktop-file-utils) ;;
+    # xlrd reads the exported sheets back; lintian and desktop-file-validate check the package;
+    # SIMDe emulates the instruction sets a processor lacks for the kernels' tests.
+    test) packages+=(libgtest-dev python3-xlrd lintian desktop-file-utils libsimde-dev) ;;
     bench) packages+=(libbenchmark-dev) ;;
     *) echo "install-deps.sh: unknown set '$extra' (test, bench)" >&2; exit 2 ;;
   esac
