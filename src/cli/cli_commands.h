@@ -10,5 +10,7 @@ int RunRebuild(const Options& o);
 int RunVerify(const Options& o);
 // prev-prime (previous = true) and next-prime.
 int RunPrimeStep(const Options& o, bool previous);
+// --version: the version, and the arithmetic paths the library uses on this processor.
+int RunVersion();
 
 }  // namespace cli

@@ -41,6 +41,7 @@ constexpr const char* kUsage =
     "               standard output (- is standard output); the report lines then go to\n"
     "               standard output\n"
     "  --help       this text\n"
+    "  --version    the version and the arithmetic this processor uses (no command needed)\n"
     "An option with a value may be given once; --name=value works as well as --name value.\n"
     "\n"
     "Exit codes: 0 success, 1 a negative verdict or a refusal, 2 bad usage, bad input or\n"
@@ -84,6 +85,7 @@ std::optional<Command> CommandOf(std::string_view word) {
   if (word == "prev-prime") return Command::kPrevPrime;
   if (word == "next-prime") return Command::kNextPrime;
   if (word == "help" || word == "--help" || word == "-h") return Command::kHelp;
+  if (word == "version" || word == "--version") return Command::kVersion;
   return std::nullopt;
 }
 
@@ -197,6 +199,11 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
   Options& o = parsed.options;
   o.command = *command;
   if (o.command == Command::kHelp) {
+    parsed.ok = true;
+    return parsed;
+  }
+  if (o.command == Command::kVersion) {
+    if (args.size() > 1) return Fail("unexpected argument \"" + args[1] + "\"");
     parsed.ok = true;
     return parsed;
   }

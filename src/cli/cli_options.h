@@ -10,7 +10,7 @@
 
 namespace cli {
 
-enum class Command { kHelp, kGenerate, kRebuild, kVerify, kPrevPrime, kNextPrime };
+enum class Command { kHelp, kVersion, kGenerate, kRebuild, kVerify, kPrevPrime, kNextPrime };
 
 struct Options {
   Command command = Command::kHelp;

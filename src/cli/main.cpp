@@ -41,6 +41,8 @@ int Run(const cli::Options& o) {
       return cli::RunPrimeStep(o, true);
     case cli::Command::kNextPrime:
       return cli::RunPrimeStep(o, false);
+    case cli::Command::kVersion:
+      return cli::RunVersion();
     case cli::Command::kHelp:
       break;
   }

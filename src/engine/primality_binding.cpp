@@ -15,12 +15,14 @@ using PrevPrimeFn = void (*)(mpz_ptr);
 using RequestStopFn = void (*)(int);
 using ProbablePrimeFn = int (*)(mpz_srcptr, int);
 using SetThreadsFn = void (*)(int);
+using DescribeFn = size_t (*)(char*, size_t);
 
 // Set once by a successful binding; the library is never unloaded.
 PrevPrimeFn prevPrimeFn = nullptr;
 RequestStopFn requestStopFn = nullptr;
 ProbablePrimeFn probablePrimeFn = nullptr;
 SetThreadsFn setThreadsFn = nullptr;
+DescribeFn describeFn = nullptr;  // optional: a library without it still serves
 
 [[noreturn]] void NotBound(const char* what) {
   // Start-up ends the program when the library cannot be bound, so this is a programming error.
@@ -71,6 +73,7 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
   requestStopFn = reinterpret_cast<RequestStopFn>(found[kRequestStop]);
   probablePrimeFn = reinterpret_cast<ProbablePrimeFn>(found[kProbablePrime]);
   setThreadsFn = reinterpret_cast<SetThreadsFn>(found[kSetThreads]);
+  describeFn = reinterpret_cast<DescribeFn>(dlsym(handle, "mpug_describe_arithmetic"));
   return {true, ""};
 }
 
@@ -79,6 +82,13 @@ bool PrimalityLibraryBound() { return prevPrimeFn != nullptr; }
 void PrevPrime(mpz_ptr x) {
   if (!prevPrimeFn) NotBound("PrevPrime");
   prevPrimeFn(x);
+}
+
+std::string ArithmeticInUse() {
+  if (!describeFn) return "";
+  std::string text(describeFn(nullptr, 0), '\0');
+  describeFn(text.data(), text.size() + 1);
+  return text;
 }
 
 void RequestLibraryStop(bool stop) {

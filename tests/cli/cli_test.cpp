@@ -227,6 +227,23 @@ TEST(CommandLine, VerificationVerdictsAndCodes) {
       << r.out;
 }
 
+// --version names the arithmetic the library took on this processor: the IFMA form exactly where
+// the processor has the instructions, and why not elsewhere.
+TEST(CommandLine, VersionNamesTheArithmeticInUse) {
+  clirun::Result r = Cli({"--version"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("^quorinell-cli [0-9.]+a beta\narithmetic: ")))
+      << r.out;
+  EXPECT_NE(r.out.find("transform ("), std::string::npos) << r.out;
+  __builtin_cpu_init();
+  const bool ifma = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+  EXPECT_EQ(r.out.find("IFMA Montgomery from ") != std::string::npos, ifma) << r.out;
+  EXPECT_EQ(r.out.find("switched off"), std::string::npos) << r.out;
+  r = Cli({"--version", "verify"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "quorinell-cli: unexpected argument \"verify\"\n");
+}
+
 TEST(CommandLine, HelpAfterACommandAndStandardStreamsThatFail) {
   clirun::Result r = Cli({"verify", "x.txt", "--help"});
   EXPECT_EQ(r.code, 0);
@@ -243,6 +260,12 @@ TEST(CommandLine, HelpAfterACommandAndStandardStreamsThatFail) {
     EXPECT_EQ(r.err, "quorinell-cli: " + c.message + "\n");
   }
   // A full disk behind the redirection: the number (or the JSON line) is lost, so no success.
+  // Only where /dev/full is the device that says so; on some machines it is a plain file.
+  struct stat full {};
+  if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) {
+    std::printf("the full-disk rows are skipped: /dev/full is not a character device here\n");
+    return;
+  }
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"generate", "--digits", "20"}, {"verify", "-", "--json"}}) {
     SCOPED_TRACE(args[0]);
