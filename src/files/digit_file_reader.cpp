@@ -24,19 +24,27 @@ size_t KeepDigitBytes(char* data, size_t size, DroppedText& dropped) {
     dropped.minusFirst = dropped.minusFirst || std::memchr(data, '-', first) != nullptr;
     dropped.digitSeen = first < size;
   }
-  // Without branches: the file may hold 78,000,000 digits.
-  size_t kept = 0;
-  int64_t other = 0;
-  for (size_t i = 0; i < size; ++i) {
-    const auto b = static_cast<unsigned char>(data[i]);
-    data[kept] = data[i];
-    const bool digit = static_cast<unsigned char>(b - '0') < 10;
-    const bool space = (b == ' ') | (static_cast<unsigned char>(b - '\t') < 5);  // TAB, LF, VT, FF, CR
-    const bool continuation = (b & 0xC0) == 0x80;  // inside a UTF-8 character
-    kept += digit;
-    other += !digit & !space & !continuation & (b != 0);
+  // Two passes without branches, as the file may hold 78,000,000 digits: the count, in blocks so
+  // its narrow sums keep many bytes in each vector, then the filter.
+  constexpr size_t kBlock = size_t{1} << 16;
+  for (size_t at = 0; at < size; at += kBlock) {
+    const size_t end = size - at < kBlock ? size : at + kBlock;
+    uint32_t other = 0;
+    for (size_t i = at; i < end; ++i) {
+      const auto b = static_cast<unsigned char>(data[i]);
+      const bool digit = static_cast<unsigned char>(b - '0') < 10;
+      const bool space = (b == ' ') | (static_cast<unsigned char>(b - '\t') < 5);  // TAB, LF, VT, FF, CR
+      const bool continuation = (b & 0xC0) == 0x80;  // inside a UTF-8 character
+      other += !digit & !space & !continuation & (b != 0);
+    }
+    dropped.characters += other;
   }
-  dropped.characters += other;
+  size_t kept = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    data[kept] = c;
+    kept += static_cast<unsigned char>(c - '0') < 10;
+  }
   return kept;
 }
 
