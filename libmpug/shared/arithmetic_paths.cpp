@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "lucas_chain.h"
 #include "mont52.h"
 #include "power_engine.h"
 #include "processor_set.h"
@@ -84,7 +85,8 @@ std::string DescribeArithmetic() {
   size_t transform_from = kTransformMinBits;
   if (Mont52Worthwhile(kIfmaMinBits)) {
     line = "IFMA Montgomery from " + Grouped(kIfmaMinBits) + " to " + Grouped(kIfmaMaxBits - 1) +
-           " bits, ";
+           " bits (the Lucas chain from " + Grouped(kLucasIfmaMinBits) + " to " +
+           Grouped(kLucasIfmaMaxBits - 1) + "), ";
     transform_from = std::max(transform_from, kIfmaMaxBits);
   }
   if (!TransformSwitchedOff()) {

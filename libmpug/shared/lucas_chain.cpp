@@ -206,10 +206,18 @@ int StrongLucasTransform(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
 
 }  // namespace
 
+PowerMethod LucasMethodForBits(size_t bits) {
+  if (bits >= kLucasIfmaMinBits && bits < kLucasIfmaMaxBits && CpuHasIfma() && Mont52Takes(IfmaKernel(), bits))
+    return PowerMethod::kIfma;
+  const PowerMethod power = PowerMethodForBits(bits);
+  if (power != PowerMethod::kIfma) return power;
+  return TransformSwitchedOff() ? PowerMethod::kIfma : PowerMethod::kTransform;
+}
+
 bool StrongLucasChain(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
                       const std::atomic<bool>* stop, const PowerRun& run) {
   const size_t bits = mpz_sizeinbase(n, 2);
-  const PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
+  const PowerMethod method = run.method == PowerMethod::kAuto ? LucasMethodForBits(bits) : run.method;
   if (method == PowerMethod::kIfma) {
     Mont52Kernel* kernel = run.mont52;
     if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();

@@ -82,6 +82,30 @@ TEST_F(IfmaPaths, PowerOfTwoEqualsPowmAtAndAroundTheCrossovers) {
   gmp_randclear(rs);
 }
 
+// Each form where it is fastest: the IFMA form only on processors that have it, and the Lucas
+// chain, whose three products a step share the kernel, over a range of its own.
+TEST_F(IfmaPaths, MethodsByModulusSize) {
+  const bool ifma = mpug::CpuHasIfma();
+  const PowerMethod tr = PowerMethod::kTransform, gmp = PowerMethod::kGmp, im = PowerMethod::kIfma;
+  const struct {
+    size_t bits;
+    PowerMethod power, lucas;
+  } rows[] = {
+      {mpug::kLucasIfmaMinBits - 1, gmp, gmp},
+      {mpug::kLucasIfmaMinBits, gmp, ifma ? im : gmp},
+      {mpug::kIfmaMinBits - 1, gmp, ifma ? im : gmp},
+      {mpug::kIfmaMinBits, ifma ? im : gmp, ifma ? im : gmp},
+      {mpug::kTransformMinBits, ifma ? im : tr, ifma ? im : tr},
+      {mpug::kLucasIfmaMaxBits, ifma ? im : tr, tr},
+      {mpug::kIfmaMaxBits - 1, ifma ? im : tr, tr},
+      {mpug::kIfmaMaxBits, tr, tr},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(mpug::PowerMethodForBits(row.bits), row.power) << row.bits << " bits";
+    EXPECT_EQ(mpug::LucasMethodForBits(row.bits), row.lucas) << row.bits << " bits";
+  }
+}
+
 TEST_F(IfmaPaths, RealAndEmulatedKernelsAgreeBitForBit) {
   if (!mpug::CpuHasIfma()) GTEST_SKIP() << "the processor lacks IFMA: only the emulated build runs";
   gmp_randstate_t rs;
@@ -122,7 +146,7 @@ TEST_F(IfmaPaths, StrongLucasChainGivesTheVerdictOfGmpsForm) {
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 2203);
   int passes = 0, fails = 0;
-  for (size_t bits : {mpug::kIfmaMinBits + 1, size_t(1800)}) {
+  for (size_t bits : {mpug::kLucasIfmaMinBits + 1, size_t(1800)}) {
     Mpz a = RandomOdd(rs, bits), b = RandomOdd(rs, bits / 2), c = RandomOdd(rs, bits / 2);
     Mpz prime = a, semiprime;
     mpz_nextprime(prime.v, prime.v);

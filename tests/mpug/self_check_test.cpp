@@ -61,7 +61,7 @@ TEST(SelfCheck, APathThatDisagreesOrRedoesProductsFailsTheComparison) {
 TEST(SelfCheck, TheDescriptionNamesThePathsInUseAndThoseSwitchedOff) {
   mpug::CheckFastPathsAgainstGmp();  // a sound processor keeps every path
   std::string text = mpug::DescribeArithmetic();
-  EXPECT_EQ(text.find("IFMA Montgomery from 1,480 to 7,015 bits") != std::string::npos,
+  EXPECT_EQ(text.find("IFMA Montgomery from 1,480 to 7,015 bits (the Lucas chain from 670 to 4,649)") != std::string::npos,
             mpug::CpuHasIfma())
       << text;
   EXPECT_NE(text.find(std::string("transform (") + mpug::BestKernels().name + ") from "),
