@@ -9,6 +9,8 @@
 #include "bpsw.h"
 #include "mpug.h"
 #include "prev_prime.h"
+#include "shared/power_engine.h"
+#include "shared/processor_set.h"
 #include "sieve_primes.h"
 #include "thread_team.h"
 
@@ -55,5 +57,14 @@ int mpug_probable_prime(mpz_srcptr n, int reps) {
 void mpug_set_threads(int n) { mpug::SetThreadBudget(n); }
 
 void mpug_request_stop(int stop) { mpug::RequestStop(stop != 0); }
+
+int mpug_power_of_two(mpz_ptr r, mpz_srcptr e, mpz_srcptr m, const mpug_stop_flag* stop) {
+  // One number at a time: from mpug::kTeamMinBits up every start-up processor shares each squaring.
+  mpug::PowerRun run;
+  run.threads = 0;
+  return mpug::PowerOfTwoMod(r, e, m, stop, run) ? 1 : 0;
+}
+
+void mpug_use_startup_processors(void) { mpug::UseStartupProcessors(); }
 
 }  // extern "C"

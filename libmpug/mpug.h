@@ -4,6 +4,16 @@
 
 #include <gmp.h>
 
+/* A flag another thread raises to stop a computation: std::atomic<bool> in C++, atomic_bool in C
+ * (the same object in either language). */
+#ifdef __cplusplus
+#include <atomic>
+typedef std::atomic<bool> mpug_stop_flag;
+#else
+#include <stdatomic.h>
+typedef atomic_bool mpug_stop_flag;
+#endif
+
 #if defined(MPUG_BUILDING)
 #define MPUG_EXPORT __attribute__((visibility("default")))
 #else
@@ -51,6 +61,18 @@ MPUG_EXPORT void mpug_set_threads(int n);
  * A call that ends while a stop is requested may also have found the answer: the caller that
  * asked for the stop treats its result as unknown. Safe to call from any thread. */
 MPUG_EXPORT void mpug_request_stop(int stop);
+
+/* r = 2^e mod m for odd m >= 3 and e >= 0 (m and e are only read; r is neither of them), by the
+ * method that suits m's size; from about 51,000 digits up every processor the process started
+ * with shares each squaring. *stop (stop may be null) is looked at before every squaring, each of
+ * which takes well under 50 ms at every size: 0, with r untouched, when it was raised before the
+ * end, else 1. Safe to call from any thread. */
+MPUG_EXPORT int mpug_power_of_two(mpz_ptr r, mpz_srcptr e, mpz_srcptr m, const mpug_stop_flag* stop);
+
+/* Gives the calling thread every processor the process started with (as the library read them
+ * when it was loaded), so a thread created by one held to a single processor still spreads over
+ * the whole set. On refusal the thread keeps what it inherited. */
+MPUG_EXPORT void mpug_use_startup_processors(void);
 
 #ifdef __cplusplus
 }

@@ -2,12 +2,12 @@
 // mpz_powm(2, x-1, x), alternated on the same operand. Cost is process CPU time, which the other
 // programs on the machine disturb less than the wall clock; both are reported.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <time.h>
 
 #include <chrono>
 
 #include "engine/runners.h"
-#include "shared/processor_set.h"
 
 namespace {
 
@@ -82,7 +82,10 @@ void BM_FermatWholeOnAllProcessors(benchmark::State& state) {
     state.SetIterationTime(spent);
     if (verdict != 1 && verdict != 3) state.SkipWithError("no verdict");
   }
-  state.counters["processors"] = double(mpug::StartupProcessorCount());
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  sched_getaffinity(0, sizeof processors, &processors);
+  state.counters["processors"] = double(CPU_COUNT(&processors));
   state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
 }
 

@@ -7,21 +7,28 @@
 #include <cstdlib>
 #include <string>
 
+#include "mpug.h"
+
 namespace engine {
 namespace {
 
-using InitFn = void (*)();
-using PrevPrimeFn = void (*)(mpz_ptr);
-using RequestStopFn = void (*)(int);
-using ProbablePrimeFn = int (*)(mpz_srcptr, int);
-using SetThreadsFn = void (*)(int);
-using DescribeFn = size_t (*)(char*, size_t);
+// The types of the library's exports, as its header declares them (nothing of it is linked).
+using InitFn = decltype(&_GMP_init);
+using PrevPrimeFn = decltype(&_GMP_prev_prime);
+using RequestStopFn = decltype(&mpug_request_stop);
+using ProbablePrimeFn = decltype(&mpug_probable_prime);
+using SetThreadsFn = decltype(&mpug_set_threads);
+using PowerOfTwoFn = decltype(&mpug_power_of_two);
+using UseProcessorsFn = decltype(&mpug_use_startup_processors);
+using DescribeFn = decltype(&mpug_describe_arithmetic);
 
 // Set once by a successful binding; the library is never unloaded.
 PrevPrimeFn prevPrimeFn = nullptr;
 RequestStopFn requestStopFn = nullptr;
 ProbablePrimeFn probablePrimeFn = nullptr;
 SetThreadsFn setThreadsFn = nullptr;
+PowerOfTwoFn powerOfTwoFn = nullptr;
+UseProcessorsFn useProcessorsFn = nullptr;
 DescribeFn describeFn = nullptr;  // optional: a library without it still serves
 
 [[noreturn]] void NotBound(const char* what) {
@@ -57,9 +64,10 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
     return {false, PrimalityLibraryFileName() + " not found"};
   }
   // The exports, looked up in this order; the first one that is missing is named.
-  enum { kPrevPrime, kInit, kRequestStop, kProbablePrime, kSetThreads, kExports };
-  const char* const names[kExports] = {"_GMP_prev_prime", "_GMP_init", "mpug_request_stop", "mpug_probable_prime",
-                                       "mpug_set_threads"};
+  enum { kPrevPrime, kInit, kRequestStop, kProbablePrime, kSetThreads, kPowerOfTwo, kUseProcessors, kExports };
+  const char* const names[kExports] = {"_GMP_prev_prime",   "_GMP_init",         "mpug_request_stop",
+                                       "mpug_probable_prime", "mpug_set_threads", "mpug_power_of_two",
+                                       "mpug_use_startup_processors"};
   void* found[kExports] = {};
   for (int k = 0; k < kExports; ++k) {
     found[k] = dlsym(handle, names[k]);
@@ -73,6 +81,8 @@ BindResult BindPrimalityLibrary(const std::string& folder) {
   requestStopFn = reinterpret_cast<RequestStopFn>(found[kRequestStop]);
   probablePrimeFn = reinterpret_cast<ProbablePrimeFn>(found[kProbablePrime]);
   setThreadsFn = reinterpret_cast<SetThreadsFn>(found[kSetThreads]);
+  powerOfTwoFn = reinterpret_cast<PowerOfTwoFn>(found[kPowerOfTwo]);
+  useProcessorsFn = reinterpret_cast<UseProcessorsFn>(found[kUseProcessors]);
   describeFn = reinterpret_cast<DescribeFn>(dlsym(handle, "mpug_describe_arithmetic"));
   return {true, ""};
 }
@@ -102,6 +112,15 @@ int ProbablePrime(mpz_srcptr x, int repetitions) {
 
 void SetLibraryThreads(int threads) {
   if (setThreadsFn) setThreadsFn(threads);
+}
+
+bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
+  if (!powerOfTwoFn) NotBound("PowerOfTwo");
+  return powerOfTwoFn(result, e, m, &stop) != 0;
+}
+
+void UseStartupProcessors() {
+  if (useProcessorsFn) useProcessorsFn();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The runners: each library computation that may take long, run through RunWorkerTask.
 #include "engine/runners.h"
 
-#include "engine/fermat_test.h"
+#include "engine/fermat_base2.h"
 #include "engine/primality_binding.h"
 #include "engine/small_primes.h"
 

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/primality_binding.h"
 #include "engine/runners.h"
 #include "engine/stop_request.h"
-#include "shared/processor_set.h"
 
 namespace engine {
 namespace {
@@ -60,7 +60,7 @@ bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& tas
   try {
     worker = std::thread([&] {
       // The processors the process started with, even when the caller is held to one.
-      mpug::UseStartupProcessors();
+      UseStartupProcessors();
       completion.Run(task, stop);
     });
   } catch (const std::system_error&) {

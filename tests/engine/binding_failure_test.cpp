@@ -27,6 +27,7 @@ TEST(PrimalityBinding, LibraryWithoutAnExport) {
       {QZ_STUB_MPUG_DIR, "_GMP_prev_prime not found"},
       {QZ_OLD_MPUG_DIR, "mpug_request_stop not found"},
       {QZ_NO_VERDICT_MPUG_DIR, "mpug_probable_prime not found"},
+      {QZ_NO_POWER_MPUG_DIR, "mpug_power_of_two not found"},
   };
   for (const auto& c : cases) {
     const engine::BindResult result = engine::BindPrimalityLibrary(c.folder);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/fermat_test.h"
+#include "engine/fermat_base2.h"
 #include "engine/small_primes.h"
 
 namespace {

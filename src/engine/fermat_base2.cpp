@@ -1,19 +1,11 @@
 // Base-2 Fermat test on the primality library's exponentiation engine, which can stop between any
 // two squarings.
-#include "engine/fermat_test.h"
+#include "engine/fermat_base2.h"
 
 #include "engine/bigint.h"
-#include "shared/power_engine.h"
+#include "engine/primality_binding.h"
 
 namespace engine {
-
-bool PowerOfTwo(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>& stop) {
-  // One number at a time: from mpug::kTeamMinBits up every start-up processor shares each
-  // squaring.
-  mpug::PowerRun run;
-  run.threads = 0;
-  return mpug::PowerOfTwoMod(result, e, m, &stop, run);
-}
 
 int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {
   // 2^(x-1) is even, so for even x its residue is even and cannot be 1; below 3 nothing passes.

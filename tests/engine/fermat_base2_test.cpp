@@ -1,10 +1,10 @@
 // The stoppable base-2 Fermat test against one plain mpz_powm, over many sizes and kinds of number.
-#include "engine/fermat_test.h"
+#include "engine/fermat_base2.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/bigint.h"
-#include "shared/power_gmp.h"
+#include "engine/primality_binding.h"
 
 namespace {
 
@@ -45,29 +45,6 @@ TEST(PowerOfTwo, EqualsPowmAcrossLimbSizes) {
       ASSERT_TRUE(engine::PowerOfTwo(ours.get(), e.get(), m.get(), stop));
       mpz_powm(reference.get(), two.get(), e.get(), m.get());
       ASSERT_EQ(mpz_cmp(ours.get(), reference.get()), 0) << bits << "-bit modulus, " << exponentBits << "-bit exponent";
-    }
-  }
-  gmp_randclear(random);
-}
-
-TEST(PowerOfTwo, EverySplitOfTheProductsGivesTheSameResidue) {
-  const std::atomic<bool> stop{false};
-  gmp_randstate_t random;
-  gmp_randinit_default(random);
-  gmp_randseed_ui(random, 12);
-  BigInt m, e, ours, reference, two;
-  mpz_set_ui(two.get(), 2);
-  for (mp_bitcnt_t bits : {2561, 4100, 7000}) {  // 41, 65 and 110 limbs
-    mpz_urandomb(m.get(), random, bits);
-    mpz_setbit(m.get(), bits - 1);
-    mpz_setbit(m.get(), 0);
-    mpz_urandomb(e.get(), random, 300);
-    mpz_powm(reference.get(), two.get(), e.get(), m.get());
-    for (int low : mpug::kProductSplits) {
-      for (int below : mpug::kProductSplits) {
-        ASSERT_TRUE(mpug::PowerOfTwoGmp(ours.get(), e.get(), m.get(), &stop, low, below));
-        ASSERT_EQ(mpz_cmp(ours.get(), reference.get()), 0) << bits << " bits, splits " << low << "/" << below;
-      }
     }
   }
   gmp_randclear(random);
