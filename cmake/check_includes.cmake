@@ -1,0 +1,27 @@
+# cmake -DLIST=<file> -DSTAMP=<file> -P check_includes.cmake: fails when one of FILES includes, in
+# quotes, a header that is neither beside it nor in ALLOWED (a folder under src/ or a header), as
+# LIST sets them for TARGET (see layering.cmake). Touches STAMP when every include is allowed.
+cmake_minimum_required(VERSION 3.25)
+include(${LIST})
+set(refused "")
+foreach(file IN LISTS FILES)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    if(EXISTS ${dir}/${header})
+      continue()
+    endif()
+    get_filename_component(folder ${header} DIRECTORY)
+    if(header IN_LIST ALLOWED OR (folder AND folder IN_LIST ALLOWED))
+      continue()
+    endif()
+    string(APPEND refused "  ${file} includes \"${header}\"\n")
+  endforeach()
+endforeach()
+if(refused)
+  string(REPLACE ";" ", " allowed "${ALLOWED}")
+  message(FATAL_ERROR "${TARGET} includes what neither it nor the targets it links offer "
+                      "(cmake/layering.cmake):\n${refused}It may include: ${allowed}")
+endif()
+file(TOUCH ${STAMP})
