@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/small_primes.h"
+#include "engine/small_primes_reference.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void BM_SmallPrimeDataNaive(benchmark::State& state) {
   for (auto _ : state) {
     BigInt product;
     std::array<int64_t, 1001> table{};
-    engine::BuildSmallPrimeDataNaive(product, table);
+    reference::BuildSmallPrimeDataNaive(product, table);
     benchmark::DoNotOptimize(table.data());
   }
 }

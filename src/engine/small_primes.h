@@ -20,7 +20,4 @@ const std::array<int64_t, 1001>& SmallPrimeTable();
 // The same values computed afresh into the caller's product and table.
 void ComputeSmallPrimeData(BigInt& product, std::array<int64_t, 1001>& table);
 
-// The slow reference way: next-prime searches and a growing running product.
-void BuildSmallPrimeDataNaive(BigInt& product, std::array<int64_t, 1001>& table);
-
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/small_primes.h"
+#include "engine/small_primes_reference.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(SmallPrimes, TableHoldsTheFirstThousandPrimesFromFive) {
 TEST(SmallPrimes, ProductAndTableEqualTheRunningProductOfNextPrimes) {
   BigInt product;
   std::array<int64_t, 1001> table{};
-  engine::BuildSmallPrimeDataNaive(product, table);
+  reference::BuildSmallPrimeDataNaive(product, table);
   EXPECT_EQ(mpz_cmp(engine::SmallPrimeProduct().get(), product.get()), 0);
   EXPECT_EQ(engine::SmallPrimeTable(), table);
   // Both stop at 1,456,691, and 2 and 3 are not factors.
