@@ -45,13 +45,14 @@ void BM_FermatLimitedVersusBarePowm(benchmark::State& state) {
     double cpu = ProcessCpuSeconds(), wall = WallSeconds();
     mpz_sub_ui(e.get(), x.get(), 1);
     mpz_powm(r.get(), two.get(), e.get(), x.get());
-    const int bareVerdict = mpz_cmp_ui(r.get(), 1) == 0 ? 1 : 3;
+    const core::Verdict bareVerdict =
+        mpz_cmp_ui(r.get(), 1) == 0 ? core::Verdict::kCouldBePrime : core::Verdict::kIsComposite;
     bareCpu += ProcessCpuSeconds() - cpu;
     bareWall += WallSeconds() - wall;
 
     cpu = ProcessCpuSeconds();
     wall = WallSeconds();
-    const int verdict = engine::RunFermatTest(x, 3'600'000);
+    const core::Verdict verdict = engine::RunFermatTest(x, 3'600'000);
     const double spent = ProcessCpuSeconds() - cpu;
     limitedCpu += spent;
     limitedWall += WallSeconds() - wall;
@@ -76,11 +77,11 @@ void BM_FermatWholeOnAllProcessors(benchmark::State& state) {
   double wall = 0;
   for (auto _ : state) {
     const double start = WallSeconds();
-    const int verdict = engine::RunFermatTest(x, 3'600'000);
+    const core::Verdict verdict = engine::RunFermatTest(x, 3'600'000);
     const double spent = WallSeconds() - start;
     wall += spent;
     state.SetIterationTime(spent);
-    if (verdict != 1 && verdict != 3) state.SkipWithError("no verdict");
+    if (verdict == core::Verdict::kTimeout) state.SkipWithError("no verdict");
   }
   cpu_set_t processors;
   CPU_ZERO(&processors);

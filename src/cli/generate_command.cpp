@@ -16,7 +16,7 @@
 namespace cli {
 namespace {
 
-int64_t DigitLimit() { return core::LimitsTable[core::kLimitDigitsGeneration]; }
+int64_t DigitLimit() { return core::LimitOf(core::kLimitDigitsGeneration); }
 
 // A refused run: the window's "Problem!" text. Only the digit limit is the program's refusal; the
 // rest is input that cannot make a run.

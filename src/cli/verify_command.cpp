@@ -1,5 +1,6 @@
 // verify: the window's verification procedure on a digit file or standard input, with the same
 // length rule, tests and verdict texts.
+#include <optional>
 #include <string>
 
 #include "cli/cli_commands.h"
@@ -7,6 +8,7 @@
 #include "cli/cli_state.h"
 #include "cli/interrupt.h"
 #include "cli/progress.h"
+#include "core/verdict.h"
 #include "engine/runners.h"
 #include "engine/stop_request.h"
 #include "platform/clock.h"
@@ -16,17 +18,17 @@
 namespace cli {
 namespace {
 
-// 2 prime and 1 probable prime succeed; 0 and 3 (and a small factor, -1) are negative; 6 is the
-// Fermat test's time limit.
-int ExitOf(int result) {
-  if (result == 1 || result == 2) return kSuccess;
-  if (result == 6) return kTimeout;
+// A prime and a probable prime succeed; the Fermat test's time limit has its own code; every other
+// verdict, and a small factor, is negative.
+int ExitOf(const std::optional<core::Verdict>& result) {
+  if (result == core::Verdict::kIsPrime || result == core::Verdict::kCouldBePrime) return kSuccess;
+  if (result == core::Verdict::kTimeout) return kTimeout;
   return kNegative;
 }
 
-const char* ProcedureOf(int64_t digits, int result) {
+const char* ProcedureOf(int64_t digits, const std::optional<core::Verdict>& result) {
   if (verify::TakesProbablePrimePath(digits)) return "probable-prime test";
-  return result < 0 ? "small-factor test" : "small-factor and Fermat tests";
+  return result ? "small-factor and Fermat tests" : "small-factor test";
 }
 
 }  // namespace

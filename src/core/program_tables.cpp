@@ -36,6 +36,13 @@ void BuildVerdicts() {
   for (int i = 0; i < 19; ++i) TestVerdict[static_cast<size_t>(11 + i)] = operations[i];
 }
 
+const std::string& VerdictText(Verdict verdict) { return TestVerdict[static_cast<size_t>(verdict)]; }
+
+const std::string& OperationDescription(int64_t code) {
+  // The descriptions follow the verdicts and four empty texts.
+  return TestVerdict[static_cast<size_t>(code + 10)];
+}
+
 void BuildDigitBoxKeys() {
   DigitBoxKeys.clear();
   DigitBoxKeys.emplace("u1", ctl::kFinal1);

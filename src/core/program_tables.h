@@ -7,9 +7,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/verdict.h"
+
 namespace core {
 
-// Verdict texts 0..6 and operation descriptions 11..29; the rest stay empty.
+// Verdict texts 0..6 and operation descriptions 11..29; the rest stay empty. Read them through
+// VerdictText and OperationDescription.
 extern std::array<std::string, 41> TestVerdict;
 // Operation button number as decimal text -> calculator operation code.
 extern std::unordered_map<std::string, int64_t> OperationMap;
@@ -17,6 +20,11 @@ extern std::unordered_map<std::string, int64_t> OperationMap;
 extern std::unordered_map<std::string, int> DigitBoxKeys;
 
 void BuildVerdicts();
+// The text of a verdict.
+const std::string& VerdictText(Verdict verdict);
+// The description of calculator operation `code` (1..19): "through addition", ...
+const std::string& OperationDescription(int64_t code);
+
 void BuildDigitBoxKeys();
 void BuildOperationMap();
 

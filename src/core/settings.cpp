@@ -2,8 +2,10 @@
 #include "core/settings.h"
 
 namespace core {
+namespace {
 
-const std::array<LimitRange, 9> kLimitRanges = {{
+// Entry k for limit k (entry 0 unused).
+constexpr std::array<LimitRange, 9> kLimitRanges = {{
     {0, 0, 0},
     {10000, 50000, 10000},
     {10, 50, 30},
@@ -15,15 +17,37 @@ const std::array<LimitRange, 9> kLimitRanges = {{
     {3, 78000000, 78000000},
 }};
 
+constexpr size_t kWorkDirectoryLine = 1;
+
+// Entries 1..8: the limits' values.
 std::array<int64_t, 53> LimitsTable{};
+// Entry 1: the work directory; 2..9: the limits' texts; up to 51: the lines a parameters file keeps.
 std::array<std::string, 53> SettingsLines;
+
+}  // namespace
+
 std::string WorkDirectory;
 
+const LimitRange& RangeOf(Limit limit) { return kLimitRanges[static_cast<size_t>(limit)]; }
+
+int64_t LimitOf(Limit limit) { return LimitsTable[static_cast<size_t>(limit)]; }
+
+void SetLimit(Limit limit, int64_t value) { LimitsTable[static_cast<size_t>(limit)] = value; }
+
+// The limits' texts follow the work directory's line.
+std::string& LimitLine(Limit limit) { return SettingsLines[static_cast<size_t>(limit) + kWorkDirectoryLine]; }
+
+std::string& WorkDirectoryLine() { return SettingsLines[kWorkDirectoryLine]; }
+
+std::span<std::string, kKeptSettingsLines> KeptSettingsLines() {
+  return std::span<std::string, kKeptSettingsLines>(SettingsLines.data() + kWorkDirectoryLine, kKeptSettingsLines);
+}
+
 void SetDefaultLimits() {
-  SettingsLines[1].clear();
-  for (int k = 1; k <= 8; ++k) {
-    LimitsTable[static_cast<size_t>(k)] = kLimitRanges[static_cast<size_t>(k)].fallback;
-    SettingsLines[static_cast<size_t>(k + 1)] = std::to_string(LimitsTable[static_cast<size_t>(k)]);
+  WorkDirectoryLine().clear();
+  for (const Limit limit : kLimits) {
+    SetLimit(limit, RangeOf(limit).fallback);
+    LimitLine(limit) = std::to_string(LimitOf(limit));
   }
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace core {
 
-// Indexes of the eight limits in LimitsTable (their texts sit at index + 1 in SettingsLines).
+// The eight limits, numbered as the limits list shows them and LimitsTable keeps them.
 enum Limit : int {
   kLargeNumbersStart = 1,
   kDigitsFactorization = 2,
@@ -18,20 +20,36 @@ enum Limit : int {
   kHistoryLinesSaved = 7,
   kLimitDigitsGeneration = 8,
 };
+inline constexpr std::array<Limit, 8> kLimits = {
+    kLargeNumbersStart, kDigitsFactorization, kDigitsViewNumber,  kLimitNextPrevPrime,
+    kLinesForExcel,     kOperatingNumber,     kHistoryLinesSaved, kLimitDigitsGeneration,
+};
 
 struct LimitRange {
   int64_t minimum;
   int64_t maximum;
   int64_t fallback;  // the default, also set when an applied value lies outside the range
 };
-// Entry k for limit k (entry 0 unused).
-extern const std::array<LimitRange, 9> kLimitRanges;
 
-extern std::array<int64_t, 53> LimitsTable;
-extern std::array<std::string, 53> SettingsLines;
+// The folder saves are proposed in ("" until SET chose one).
 extern std::string WorkDirectory;
 
-// LimitsTable 1..8 and SettingsLines 2..9 to their defaults; SettingsLines 1 empty.
+// LimitsTable holds the limits' values and SettingsLines their texts after the work directory's,
+// then the other lines a parameters file keeps (settings.cpp); these are the ways to them.
+
+const LimitRange& RangeOf(Limit limit);
+// The value in force.
+int64_t LimitOf(Limit limit);
+void SetLimit(Limit limit, int64_t value);
+// The limit's text: the value as the parameters file keeps it.
+std::string& LimitLine(Limit limit);
+// The work directory as the parameters file keeps it ("" until one is chosen).
+std::string& WorkDirectoryLine();
+// The settings lines a parameters file keeps: SettingsLines 1..51.
+inline constexpr size_t kKeptSettingsLines = 51;
+std::span<std::string, kKeptSettingsLines> KeptSettingsLines();
+
+// Every limit to its default, its text to match; the work directory's line empty.
 void SetDefaultLimits();
 
 }  // namespace core

@@ -7,13 +7,14 @@
 
 namespace engine {
 
-int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {
+core::Verdict FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop) {
+  using core::Verdict;
   // 2^(x-1) is even, so for even x its residue is even and cannot be 1; below 3 nothing passes.
-  if (mpz_cmp_ui(x, 3) < 0 || mpz_even_p(x)) return 3;
+  if (mpz_cmp_ui(x, 3) < 0 || mpz_even_p(x)) return Verdict::kIsComposite;
   BigInt exponent, residue;
   mpz_sub_ui(exponent.get(), x, 1);
-  if (!PowerOfTwo(residue.get(), exponent.get(), x, stop)) return 6;
-  return mpz_cmp_ui(residue.get(), 1) == 0 ? 1 : 3;
+  if (!PowerOfTwo(residue.get(), exponent.get(), x, stop)) return Verdict::kTimeout;
+  return mpz_cmp_ui(residue.get(), 1) == 0 ? Verdict::kCouldBePrime : Verdict::kIsComposite;
 }
 
 }  // namespace engine

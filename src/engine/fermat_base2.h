@@ -5,11 +5,13 @@
 
 #include <atomic>
 
+#include "core/verdict.h"
+
 namespace engine {
 
-// 1 when 2^(x-1) mod x is 1, 3 when it is not (every x below 3 and every even x), 6 when stop was
-// raised before the end. Stop is looked at before every modular squaring; x is only read. The
+// "It could be a prime" when 2^(x-1) mod x is 1, "Is composite" when it is not (every x below 3 and
+// every even x), "Timeout" when stop was raised before the end. Stop is looked at before every modular squaring; x is only read. The
 // squarings are the primality library's (needs it bound).
-int FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop);
+core::Verdict FermatBase2(mpz_srcptr x, const std::atomic<bool>& stop);
 
 }  // namespace engine

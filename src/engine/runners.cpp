@@ -9,10 +9,12 @@ namespace engine {
 
 using StopFlag = const std::atomic<bool>&;
 
-int RunProbablePrimeTest(BigInt& x, int repetitions) {
+core::Verdict RunProbablePrimeTest(BigInt& x, int repetitions) {
   int result = 0;
   RunWorkerTask([&](StopFlag) { result = ProbablePrime(x.get(), repetitions); });
-  return result;
+  // GMP's 0, 1 and 2.
+  if (result == 2) return core::Verdict::kIsPrime;
+  return result == 1 ? core::Verdict::kCouldBePrime : core::Verdict::kNotPrime;
 }
 
 int RunSmallFactorTest(BigInt& x) {
@@ -26,10 +28,10 @@ int RunSmallFactorTest(BigInt& x) {
   return result;
 }
 
-int RunFermatTest(BigInt& x, int64_t limitMs) {
-  int result = 6;
+core::Verdict RunFermatTest(BigInt& x, int64_t limitMs) {
+  core::Verdict result = core::Verdict::kTimeout;
   const bool inTime = RunWorkerTask([&](StopFlag stop) { result = FermatBase2(x.get(), stop); }, limitMs);
-  return inTime ? result : 6;
+  return inTime ? result : core::Verdict::kTimeout;
 }
 
 void RunNextPrime(BigInt& x) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/verdict.h"
 #include "engine/bigint.h"
 #include "engine/engine_setup.h"
 
@@ -17,13 +18,14 @@ namespace engine {
 bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& task,
                    int64_t limitMs = -1);
 
-// 0 composite, 1 probable prime, 2 prime: GMP's verdicts with the given repetitions, from the
-// primality library (needs it bound).
-int RunProbablePrimeTest(BigInt& x, int repetitions);
+// GMP's verdicts with the given repetitions, from the primality library (needs it bound): "NOT
+// prime", "It could be a prime" or "Is prime".
+core::Verdict RunProbablePrimeTest(BigInt& x, int repetitions);
 // 1 when x has a prime factor from 5 to 1,456,691 other than itself, else 0.
 int RunSmallFactorTest(BigInt& x);
-// Base-2 Fermat test: 1 passed, 3 failed, 6 time limit reached.
-int RunFermatTest(BigInt& x, int64_t limitMs);
+// Base-2 Fermat test: "It could be a prime" passed, "Is composite" failed, "Timeout" when the limit
+// was reached first.
+core::Verdict RunFermatTest(BigInt& x, int64_t limitMs);
 // x = the next prime above x.
 void RunNextPrime(BigInt& x);
 // x = the previous prime below x (the primality library).

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace files {
 
 inline constexpr int kFixedLines = 80;
-inline constexpr int kSettingsLineCount = 51;  // SettingsLines 1..51 on lines 4..54
+inline constexpr int kSettingsLineCount = static_cast<int>(core::kKeptSettingsLines);  // lines 4..54
 inline constexpr int kFieldLineCount = 7;      // lines 55..61
 inline constexpr int kBoxLineCount = 17;       // lines 63..79
 // Above this many digits SAVE asks before storing the number in memory or the calculator memory.

@@ -21,7 +21,7 @@ Verification RunVerification(BigInt& x, int64_t digitCount, int64_t limitMs,
     if (before) before(VerifyStep::kFermatTest);
     v.result = engine::RunFermatTest(x, limitMs);
   }
-  v.verdict = core::TestVerdict[static_cast<size_t>(v.result)];
+  v.verdict = core::VerdictText(*v.result);
   return v;
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/verdict.h"
 #include "engine/bigint.h"
 
 namespace verify {
@@ -16,8 +18,8 @@ namespace verify {
 enum class VerifyStep { kProbablePrimeTest, kFermatTest };
 
 struct Verification {
-  std::string verdict;   // "Definitely not a prime number" or a TestVerdict text
-  int result = -1;       // the TestVerdict index (0..6), -1 when a small factor was found
+  std::string verdict;                  // "Definitely not a prime number" or the result's text
+  std::optional<core::Verdict> result;  // the test's verdict; none when a small factor decided
 };
 
 // Tests x, a number of digitCount digits; the Fermat test stops after limitMs. `before` (may be

@@ -40,7 +40,7 @@ TEST(LimitValue, RangesAndResets) {
   using namespace shell;
   using namespace core;
   struct Case {
-    int limit;
+    Limit limit;
     std::string text;
     int64_t value;
     bool reset;
@@ -73,9 +73,9 @@ TEST(LimitValue, RangesAndResets) {
     EXPECT_EQ(v.reset, c.reset) << c.limit << " " << c.text;
   }
   // An empty field is 0, outside every range: every limit falls back to its default.
-  for (int k = 1; k <= 8; ++k) {
+  for (const Limit k : kLimits) {
     const LimitValue v = ResolveLimitValue(k, "");
-    EXPECT_EQ(v.value, kLimitRanges[static_cast<size_t>(k)].fallback) << k;
+    EXPECT_EQ(v.value, RangeOf(k).fallback) << k;
     EXPECT_TRUE(v.reset) << k;
   }
 }

@@ -33,9 +33,10 @@ class SettingsWindow : public testing::Test {
     harness::ResetDialogs();
   }
 
-  // Chooses limit k, types `text` into the emptied value field and clicks Apply.
-  void Apply(int k, const std::string& text) {
-    harness::Choose(ctl::kLimits, k);
+  // Chooses the limit (its item in the limits list has its number), types `text` into the emptied
+  // value field and clicks Apply.
+  void Apply(core::Limit limit, const std::string& text) {
+    harness::Choose(ctl::kLimits, limit);
     ASSERT_TRUE(ctl::Enabled(ctl::kApplyLimit));
     ctl::SetText(ctl::kLimitValue, "");
     harness::Type(ctl::kLimitValue, text);
@@ -47,7 +48,7 @@ class SettingsWindow : public testing::Test {
 
 TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
   struct Case {
-    int k;
+    core::Limit k;
     std::string typed;
     int64_t stored;
     std::string line;
@@ -80,8 +81,8 @@ TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
     EXPECT_EQ(harness::Lines(), (std::vector<std::string>{c.line, std::string(122, '-')}));
     EXPECT_EQ(results::Selected(), -1);
 
-    EXPECT_EQ(core::LimitsTable[static_cast<size_t>(c.k)], c.stored);
-    EXPECT_EQ(core::SettingsLines[static_cast<size_t>(c.k + 1)], std::to_string(c.stored));
+    EXPECT_EQ(core::LimitOf(c.k), c.stored);
+    EXPECT_EQ(core::LimitLine(c.k), std::to_string(c.stored));
     EXPECT_FALSE(ctl::Enabled(ctl::kApplyLimit));
     EXPECT_EQ(ctl::Text(ctl::kLimitValue), "");
     EXPECT_EQ(ctl::Selection(ctl::kLimits), 0);
@@ -95,13 +96,13 @@ TEST_F(SettingsWindow, ApplyStoresTheValueOrItsDefaultAndReportsIt) {
 }
 
 TEST_F(SettingsWindow, AnEmptyFieldResetsEveryLimitToItsDefault) {
-  for (int k = 1; k <= 8; ++k) {
+  for (const core::Limit k : core::kLimits) {
     SCOPED_TRACE(k);
-    core::LimitsTable[static_cast<size_t>(k)] = 12345;  // anything but the default
+    core::SetLimit(k, 12345);  // anything but the default
     Apply(k, "");
-    const int64_t fallback = core::kLimitRanges[static_cast<size_t>(k)].fallback;
-    EXPECT_EQ(core::LimitsTable[static_cast<size_t>(k)], fallback);
-    EXPECT_EQ(core::SettingsLines[static_cast<size_t>(k + 1)], std::to_string(fallback));
+    const int64_t fallback = core::RangeOf(k).fallback;
+    EXPECT_EQ(core::LimitOf(k), fallback);
+    EXPECT_EQ(core::LimitLine(k), std::to_string(fallback));
     ASSERT_EQ(harness::Seen().size(), 1u);
     EXPECT_NE(harness::Seen()[0].text.find("Value out of range - reset to default: "), std::string::npos);
   }
@@ -121,7 +122,7 @@ TEST_F(SettingsWindow, TheHeadingItemEmptiesTheFieldAndDisablesApply) {
 TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
-  core::SettingsLines[1].clear();
+  core::WorkDirectoryLine().clear();
 
   // Nothing chosen yet: the dialog opens at the home folder; cancelling changes nothing.
   harness::AnswerText("");
@@ -131,7 +132,7 @@ TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
   EXPECT_EQ(harness::Seen()[0].caption, kFolderTitle);
   EXPECT_EQ(harness::Seen()[0].start, home);
   EXPECT_EQ(core::WorkDirectory, "");
-  EXPECT_EQ(core::SettingsLines[1], "");
+  EXPECT_EQ(core::WorkDirectoryLine(), "");
   EXPECT_EQ(ctl::Text(ctl::kWorkDir), "");
 
   struct Case {
@@ -157,7 +158,7 @@ TEST_F(SettingsWindow, SetChoosesTheWorkDirectory) {
     ASSERT_EQ(harness::Seen().size(), 1u);
     EXPECT_EQ(harness::Seen()[0].start, c.start);
     EXPECT_EQ(core::WorkDirectory, c.chosen);
-    EXPECT_EQ(core::SettingsLines[1], c.chosen);
+    EXPECT_EQ(core::WorkDirectoryLine(), c.chosen);
     EXPECT_EQ(ctl::Text(ctl::kWorkDir), c.fieldAfter);
   }
   EXPECT_TRUE(harness::Lines().empty());

@@ -28,11 +28,11 @@ class Analysis : public ::testing::Test {
   void SetUp() override {
     harness::ResetDialogs();
     results::Clear();
-    core::LimitsTable[core::kDigitsFactorization] = 30;
+    core::SetLimit(core::kDigitsFactorization, 30);
     calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
   }
   void TearDown() override {
-    core::LimitsTable[core::kDigitsFactorization] = 30;
+    core::SetLimit(core::kDigitsFactorization, 30);
     calc::FactorLimitMs = calc::kDefaultFactorLimitMs;
     harness::ResetDialogs();
   }
@@ -174,7 +174,7 @@ TEST_F(Analysis, FactListsThePrimeFactorsOfTheNumberInMemory) {
 
 TEST_F(Analysis, FactAtItsTimeLimitListsTheFactorsFoundAndNamesTheRestAsUnfactored) {
   // 4 times two 23-digit primes, whose split takes seconds; the search stops at the runner's first look.
-  core::LimitsTable[core::kDigitsFactorization] = 50;
+  core::SetLimit(core::kDigitsFactorization, 50);
   calc::FactorLimitMs = 0;
   const Lines lines = Fact("13426849440820913741038298921636752244641911244");
   ASSERT_EQ(lines.size(), 4u);
@@ -199,7 +199,7 @@ TEST_F(Analysis, FactRefusesLongNumbersAndAnEmptyMemory) {
   EXPECT_EQ(engine::NumberInMemory, "21-");
 
   // A longer limit lets the 31 ones through, factored in full.
-  core::LimitsTable[core::kDigitsFactorization] = 31;
+  core::SetLimit(core::kDigitsFactorization, 31);
   const Lines lines = Fact(std::string(31, '1'));
   EXPECT_TRUE(harness::Seen().empty());
   ASSERT_EQ(lines.size(), 3u);

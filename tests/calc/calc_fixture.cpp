@@ -27,8 +27,8 @@ void CalcWindow::SetUp() {
   engine::NumberInMemory.clear();
   ctl::SetText(ctl::kOperand, "2");
   ctl::SetText(ctl::kNumberDisplay, "0");
-  core::LimitsTable[core::kDigitsViewNumber] = 3000;
-  core::LimitsTable[core::kOperatingNumber] = 10000;
+  core::SetLimit(core::kDigitsViewNumber, 3000);
+  core::SetLimit(core::kOperatingNumber, 10000);
 }
 
 void CalcWindow::TearDown() {

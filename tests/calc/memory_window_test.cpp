@@ -155,7 +155,7 @@ TEST_F(Memory, ViewNumberListsLinesOf122Digits) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.limit);
     harness::ResetDialogs();
-    core::LimitsTable[core::kDigitsViewNumber] = r.limit;
+    core::SetLimit(core::kDigitsViewNumber, r.limit);
     if (!r.message.empty()) harness::Answer(dlg::Answer::Ok);
     const Lines shown = Press(ctl::kViewNumber, r.number);
     EXPECT_EQ(shown.empty(), !r.message.empty());
@@ -178,7 +178,7 @@ TEST_F(Memory, OperandFieldButtons) {
   clip::SetText("x12 3y4");
   harness::Click(ctl::kOperandPaste);
   EXPECT_EQ(ctl::Text(ctl::kOperand), "1234");
-  core::LimitsTable[core::kOperatingNumber] = 3;
+  core::SetLimit(core::kOperatingNumber, 3);
   harness::Answer(dlg::Answer::Ok);
   harness::Click(ctl::kOperandPaste);
   EXPECT_EQ(ctl::Text(ctl::kOperand), "");

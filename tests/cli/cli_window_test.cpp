@@ -53,7 +53,7 @@ void SetWindow(const Params& p) {
   ctl::SetChecked(ctl::kPhi, p.phi);
   ctl::SetText(ctl::kTotalDigits, std::to_string(p.n));
   core::SetDefaultLimits();
-  core::LimitsTable[core::kLargeNumbersStart] = p.largeStart;
+  core::SetLimit(core::kLargeNumbersStart, p.largeStart);
 }
 
 constexpr char kFolderPrefix[] = "qz_cli_window_";

@@ -8,13 +8,15 @@
 
 namespace {
 
-int ReferenceVerdict(mpz_srcptr x) {
-  if (mpz_sgn(x) <= 0) return 3;
+using core::Verdict;
+
+Verdict ReferenceVerdict(mpz_srcptr x) {
+  if (mpz_sgn(x) <= 0) return Verdict::kIsComposite;
   BigInt two, e, r;
   mpz_set_ui(two.get(), 2);
   mpz_sub_ui(e.get(), x, 1);
   mpz_powm(r.get(), two.get(), e.get(), x);
-  return mpz_cmp_ui(r.get(), 1) == 0 ? 1 : 3;
+  return mpz_cmp_ui(r.get(), 1) == 0 ? Verdict::kCouldBePrime : Verdict::kIsComposite;
 }
 
 TEST(FermatBase2, AgreesWithPowmOnSmallNumbers) {
@@ -57,13 +59,13 @@ TEST(FermatBase2, PrimesPass) {
   mpz_set_ui(x.get(), 0);
   mpz_setbit(x.get(), 4253);
   mpz_sub_ui(x.get(), x.get(), 1);
-  EXPECT_EQ(engine::FermatBase2(x.get(), stop), 1);
+  EXPECT_EQ(engine::FermatBase2(x.get(), stop), Verdict::kCouldBePrime);
   for (unsigned long exponent : {20ul, 100ul, 800ul}) {
     mpz_ui_pow_ui(x.get(), 10, exponent);
     mpz_nextprime(x.get(), x.get());
-    EXPECT_EQ(engine::FermatBase2(x.get(), stop), 1) << "next prime after 10^" << exponent;
+    EXPECT_EQ(engine::FermatBase2(x.get(), stop), Verdict::kCouldBePrime) << "next prime after 10^" << exponent;
     mpz_mul_ui(x.get(), x.get(), 5);
-    EXPECT_EQ(engine::FermatBase2(x.get(), stop), 3) << "5 times that prime";
+    EXPECT_EQ(engine::FermatBase2(x.get(), stop), Verdict::kIsComposite) << "5 times that prime";
   }
 }
 
@@ -76,7 +78,7 @@ TEST(FermatBase2, PseudoprimesPassAndStopEndsTheWork) {
   }
   mpz_ui_pow_ui(x.get(), 10, 5000);
   mpz_add_ui(x.get(), x.get(), 1);
-  EXPECT_EQ(engine::FermatBase2(x.get(), stopped), 6);
+  EXPECT_EQ(engine::FermatBase2(x.get(), stopped), Verdict::kTimeout);
 }
 
 }  // namespace

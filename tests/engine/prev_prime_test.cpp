@@ -78,7 +78,7 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
   for (const char* text : numbers) {
     Set(x, text);
     const int gmp = mpz_probab_prime_p(x.get(), 10);
-    EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), gmp) << text;
+    EXPECT_EQ(static_cast<int>(engine::RunProbablePrimeTest(x, 10)), gmp) << text;
     twos += gmp == 2;
     ones += gmp == 1;
   }
@@ -104,14 +104,14 @@ TEST_F(BoundLibrary, ProbablePrimeVerdictsAreGmps) {
     ++found;
     mpz_mul(x.get(), a.get(), b.get());
     mpz_mul(x.get(), x.get(), c.get());
-    EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0) << "Carmichael number for k = " << found;
+    EXPECT_EQ(static_cast<int>(engine::RunProbablePrimeTest(x, 10)), 0) << "Carmichael number for k = " << found;
   }
   EXPECT_EQ(found, 3);
   for (unsigned p : {127u, 521u, 1277u, 2203u, 4423u, 9689u, 9941u, 11213u}) {
     Mersenne(x, p);
-    EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), mpz_probab_prime_p(x.get(), 10)) << "2^" << p << " - 1";
+    EXPECT_EQ(static_cast<int>(engine::RunProbablePrimeTest(x, 10)), mpz_probab_prime_p(x.get(), 10)) << "2^" << p << " - 1";
     mpz_mul_ui(x.get(), x.get(), 1456703);
-    EXPECT_EQ(engine::RunProbablePrimeTest(x, 10), 0) << "(2^" << p << " - 1) * 1456703";
+    EXPECT_EQ(static_cast<int>(engine::RunProbablePrimeTest(x, 10)), 0) << "(2^" << p << " - 1) * 1456703";
   }
 }
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+using core::Verdict;
+
 void SetFrom(BigInt& x, const char* digits) { mpz_set_str(x.get(), digits, 10); }
 
 // Spins until done() holds, for 10 s at most: a runner that never lets it happen fails the test
@@ -116,11 +118,11 @@ TEST(WorkerTask, WorkerRunsOnEveryProcessorEvenWhenTheCallerIsPinned) {
 TEST(Runners, FermatVerdicts) {
   BigInt x;
   mpz_set_ui(x.get(), 2);
-  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);  // 2^1 mod 2 = 0
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), Verdict::kIsComposite);  // 2^1 mod 2 = 0
   PrimeAbove(x, 10, 300);
-  EXPECT_EQ(engine::RunFermatTest(x, 60000), 1);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), Verdict::kCouldBePrime);
   mpz_mul_ui(x.get(), x.get(), 3);
-  EXPECT_EQ(engine::RunFermatTest(x, 60000), 3);
+  EXPECT_EQ(engine::RunFermatTest(x, 60000), Verdict::kIsComposite);
 }
 
 TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
@@ -128,7 +130,7 @@ TEST(Runners, FermatStopsAtItsLimitAndLeavesTheOperandAlone) {
   mpz_ui_pow_ui(x.get(), 10, 20000);
   mpz_add_ui(x.get(), x.get(), 1);  // about a minute of squarings; the limit ends it first
   mpz_set(copy.get(), x.get());
-  EXPECT_EQ(engine::RunFermatTest(x, 5), 6);
+  EXPECT_EQ(engine::RunFermatTest(x, 5), Verdict::kTimeout);
   EXPECT_EQ(mpz_cmp(x.get(), copy.get()), 0);
 }
 
@@ -158,7 +160,7 @@ TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
     mpz_ui_pow_ui(x.get(), 10, digits - 1);
     mpz_add_ui(x.get(), x.get(), 12345);
     std::atomic<bool> stop{false};
-    int verdict = 0;
+    Verdict verdict = Verdict::kNotDone;
     timespec ended{};
     std::thread worker([&] {
       verdict = engine::FermatBase2(x.get(), stop);
@@ -171,7 +173,7 @@ TEST(Runners, FermatStopIsSeenWithin50MsOfWork) {
     clock_gettime(workerClock, &raised);
     stop = true;
     worker.join();
-    EXPECT_EQ(verdict, 6) << digits << " digits";
+    EXPECT_EQ(verdict, Verdict::kTimeout) << digits << " digits";
     const double workMs = (ended.tv_sec - raised.tv_sec) * 1e3 + (ended.tv_nsec - raised.tv_nsec) / 1e6;
     EXPECT_LT(workMs, 50.0) << digits << " digits, stopped after " << afterMs << " ms";
   }
@@ -188,9 +190,9 @@ TEST(Runners, FermatDecidesAThirtyThreeThousandDigitPrime) {
   BigInt x;
   mpz_setbit(x.get(), 110503);
   mpz_sub_ui(x.get(), x.get(), 1);  // 2^110503 - 1, 33,265 digits
-  EXPECT_EQ(engine::RunFermatTest(x, 600000), 1);
+  EXPECT_EQ(engine::RunFermatTest(x, 600000), Verdict::kCouldBePrime);
   mpz_mul_ui(x.get(), x.get(), 1456703);
-  EXPECT_EQ(engine::RunFermatTest(x, 600000), 3);
+  EXPECT_EQ(engine::RunFermatTest(x, 600000), Verdict::kIsComposite);
 }
 
 TEST(Runners, SmallFactorTest) {

@@ -56,8 +56,8 @@ Strings Snapshot() {
                std::to_string(ctl::Selection(ctl::kChaos))};
   for (int id : files::kParameterFields) s.push_back(ctl::Text(id));
   for (int id : files::kParameterBoxes) s.push_back(ctl::Checked(id) ? "1" : "0");
-  for (int k = 1; k <= 8; ++k) s.push_back(std::to_string(core::LimitsTable[static_cast<size_t>(k)]));
-  for (int i = 1; i <= 51; ++i) s.push_back(core::SettingsLines[static_cast<size_t>(i)]);
+  for (const core::Limit limit : core::kLimits) s.push_back(std::to_string(core::LimitOf(limit)));
+  for (const std::string& line : core::KeptSettingsLines()) s.push_back(line);
   for (const std::string& line : harness::Lines()) s.push_back(line);
   return s;
 }
@@ -123,13 +123,13 @@ TEST_F(Parameters, SaveThenLoadRestoresEveryValueAndTheNextRunGivesTheSameNumber
   ctl::SetText(ctl::kSegmentEnd, "9");
   ctl::SetText(ctl::kYourNumber, "12345");
   ctl::SetText(ctl::kOperand, "777");
-  core::SettingsLines[1] = "/chosen/";
+  core::WorkDirectoryLine() = "/chosen/";
   ctl::SetText(ctl::kWorkDir, "/typed/");  // the field's own text is saved, the chosen folder wins on LOAD
-  core::LimitsTable[core::kLargeNumbersStart] = 20000;
-  core::SettingsLines[2] = "20000";
-  core::LimitsTable[core::kHistoryLinesSaved] = 600;
-  core::SettingsLines[8] = "600";
-  core::SettingsLines[30] = "kept as it is ";
+  core::SetLimit(core::kLargeNumbersStart, 20000);
+  core::LimitLine(core::kLargeNumbersStart) = "20000";
+  core::SetLimit(core::kHistoryLinesSaved, 600);
+  core::LimitLine(core::kHistoryLinesSaved) = "600";
+  core::KeptSettingsLines()[29] = "kept as it is ";  // the parameters file's line 33
   const int64_t listed = results::Count();
   ASSERT_GT(listed, 3);
 

@@ -400,7 +400,7 @@ TEST_F(Generation, StopEndsASmallRunAndKeepsTheNumberInMemory) {
     SCOPED_TRACE(c.what);
     SetUp();
     for (int id : {ctl::kFinal3, ctl::kFinal7, ctl::kFinal9}) ctl::SetChecked(id, false);
-    core::LimitsTable[core::kLargeNumbersStart] = 30000;
+    core::SetLimit(core::kLargeNumbersStart, 30000);
     engine::NumberInMemory = "4242";
     StopClicker stop(c.afterMs);
     Generate(c.n);
@@ -460,7 +460,7 @@ TEST_F(Generation, RunsEndAfterTheAttemptsATestAllows) {
   // A test over its time: one previous-prime search of 20,000 digits takes minutes.
   harness::ResetBounds();
   harness::AllowSeconds(1);
-  core::LimitsTable[core::kLargeNumbersStart] = 30000;
+  core::SetLimit(core::kLargeNumbersStart, 30000);
   EXPECT_NONFATAL_FAILURE(Generate(20000), "ran longer than its 1 s");
   EXPECT_TRUE(std::regex_match(harness::Lines().rbegin()[1], std::regex(R"(\d\d:\d\d h - Generation was stopped\.\.\.)")));
 }

@@ -113,11 +113,11 @@ class Verification : public ::testing::Test {
     results::Clear();
     ctl::SetText(ctl::kYourNumber, "");
     verify::FermatLimitMs = verify::kDefaultFermatLimitMs;
-    core::LimitsTable[core::kOperatingNumber] = 10000;
+    core::SetLimit(core::kOperatingNumber, 10000);
   }
   void TearDown() override {
     verify::FermatLimitMs = verify::kDefaultFermatLimitMs;
-    core::LimitsTable[core::kOperatingNumber] = 10000;
+    core::SetLimit(core::kOperatingNumber, 10000);
     harness::ResetDialogs();
   }
 
@@ -416,7 +416,7 @@ TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(way.what) + ": " + c.clipboard.substr(0, 20) + " limit " + std::to_string(c.limit));
       harness::ResetDialogs();
-      core::LimitsTable[core::kOperatingNumber] = c.limit;
+      core::SetLimit(core::kOperatingNumber, c.limit);
       ctl::SetText(way.field, "777");
       clip::SetText(c.clipboard);
       if (!c.message.empty()) harness::Answer(dlg::Answer::Ok);
@@ -434,7 +434,7 @@ TEST_F(Verification, PasteKeepsDigitsUpToTheOperatingNumberLimit) {
       }
     }
   }
-  core::LimitsTable[core::kOperatingNumber] = 10000;
+  core::SetLimit(core::kOperatingNumber, 10000);
   ctl::SetText(ctl::kOperand, "2");
 }
 

@@ -6,8 +6,8 @@
 
 namespace shell {
 
-LimitValue ResolveLimitValue(int k, std::string_view text) {
-  const core::LimitRange& range = core::kLimitRanges[static_cast<size_t>(k)];
+LimitValue ResolveLimitValue(core::Limit limit, std::string_view text) {
+  const core::LimitRange& range = core::RangeOf(limit);
   const std::optional<int64_t> typed = engine::FieldValue(text);
   if (typed && *typed >= range.minimum && *typed <= range.maximum) return {*typed, false};
   return {range.fallback, true};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace shell {
 
 struct LimitValue {
@@ -11,8 +13,8 @@ struct LimitValue {
   bool reset = false;  // the typed value lay outside the range and the default was set
 };
 
-// Limit k (1..8) for the text typed in its field. A number too large for 64 bits is outside
+// The limit's value for the text typed in its field. A number too large for 64 bits is outside
 // every range: it resets to the default and never wraps into the range.
-LimitValue ResolveLimitValue(int k, std::string_view text);
+LimitValue ResolveLimitValue(core::Limit limit, std::string_view text);
 
 }  // namespace shell

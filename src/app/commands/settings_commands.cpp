@@ -2,6 +2,7 @@
 #include "app/commands/settings_commands.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/commands/limit_value.h"
@@ -21,7 +22,12 @@ constexpr char kFolderSeparator = '\\';
 constexpr char kFolderSeparator = '/';
 #endif
 
-constexpr int kLimitCount = 8;
+// The limit chosen in the limits list, whose items after its heading are the limits in order.
+std::optional<core::Limit> ChosenLimit() {
+  const int item = ctl::Selection(ctl::kLimits);
+  if (item <= 0 || item > static_cast<int>(core::kLimits.size())) return std::nullopt;
+  return core::kLimits[static_cast<size_t>(item - 1)];
+}
 
 // Where the folder dialog starts while no work directory was chosen: the user's home folder
 // ("c:\" on Windows).
@@ -37,9 +43,8 @@ std::string DefaultFolderStart() {
 }  // namespace
 
 void SelectLimit() {
-  const int k = ctl::Selection(ctl::kLimits);
-  if (k > 0 && k <= kLimitCount) {
-    ctl::SetText(ctl::kLimitValue, std::to_string(core::LimitsTable[static_cast<size_t>(k)]));
+  if (const std::optional<core::Limit> limit = ChosenLimit()) {
+    ctl::SetText(ctl::kLimitValue, std::to_string(core::LimitOf(*limit)));
     ctl::SetEnabled(ctl::kApplyLimit, true);
   } else {
     ctl::SetEnabled(ctl::kApplyLimit, false);
@@ -48,16 +53,12 @@ void SelectLimit() {
 }
 
 void ApplyLimit() {
-  const int k = ctl::Selection(ctl::kLimits);
-  if (k <= 0 || k > kLimitCount) return;
-  const int64_t i = ctl::ItemData(ctl::kLimits, k);
-  const std::string name = ctl::ItemText(ctl::kLimits, k);
-  const LimitValue v = ResolveLimitValue(k, ctl::Text(ctl::kLimitValue));
-  const std::string value_text = std::to_string(v.value);
-
-  if (i >= 0 && i < static_cast<int64_t>(core::SettingsLines.size()))
-    core::SettingsLines[static_cast<size_t>(i)] = value_text;
-  core::LimitsTable[static_cast<size_t>(k)] = v.value;
+  const std::optional<core::Limit> limit = ChosenLimit();
+  if (!limit) return;
+  const std::string name = ctl::ItemText(ctl::kLimits, ctl::Selection(ctl::kLimits));
+  const LimitValue v = ResolveLimitValue(*limit, ctl::Text(ctl::kLimitValue));
+  core::LimitLine(*limit) = std::to_string(v.value);
+  core::SetLimit(*limit, v.value);
 
   ctl::SetEnabled(ctl::kApplyLimit, false);
   ctl::SetText(ctl::kLimitValue, "");
@@ -79,15 +80,15 @@ void ApplyLimit() {
 }
 
 void ChooseWorkDirectory() {
-  std::string start = core::SettingsLines[1];
+  std::string start = core::WorkDirectoryLine();
   if (start.empty()) start = DefaultFolderStart();
   std::string chosen =
       dlg::BrowseFolder("Define in which directory the generated files will be saved...", start);
   if (chosen.empty()) return;
   if (chosen.back() != kFolderSeparator) chosen += kFolderSeparator;
   core::WorkDirectory = chosen;
-  if (core::SettingsLines[1] != chosen) {
-    core::SettingsLines[1] = chosen;
+  if (core::WorkDirectoryLine() != chosen) {
+    core::WorkDirectoryLine() = chosen;
     ctl::SetText(ctl::kWorkDir, chosen);
   }
 }

@@ -70,7 +70,7 @@ void AnalyzeDigits() {
 
 void FactorizeNumber() {
   const DigitString& number = engine::NumberInMemory;
-  const int64_t limit = core::LimitsTable[core::kDigitsFactorization];
+  const int64_t limit = core::LimitOf(core::kDigitsFactorization);
   if (static_cast<int64_t>(number.size()) > limit) {
     dlg::Message(kProblem, "Factorization only for numbers up to " + std::to_string(limit) + " digits!",
                  dlg::Buttons::Ok);

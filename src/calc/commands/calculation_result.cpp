@@ -25,7 +25,7 @@ void ReportNumberInMemory(ResultReport report) {
   if (autoUndo && UndoCopy.empty()) return;
   results::RemoveWaitLine();
   if (autoUndo) report.tail = kOnlyPresented;
-  results::Append(NewNumberLine(engine::DigitCount, core::TestVerdict[static_cast<size_t>(OperationCode + 10)],
+  results::Append(NewNumberLine(engine::DigitCount, core::OperationDescription(OperationCode),
                                 report.note, report.tail));
   if (!autoUndo) steps::ShowNumber(engine::NumberInMemory);
   results::Append(engine::NumberLine(engine::NumberInMemory));

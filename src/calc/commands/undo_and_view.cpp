@@ -37,7 +37,7 @@ void ViewNumber() {
     dlg::Message(kProblem, kNothingToView, dlg::Buttons::Ok);
     return;
   }
-  const int64_t limit = core::LimitsTable[core::kDigitsViewNumber];
+  const int64_t limit = core::LimitOf(core::kDigitsViewNumber);
   if (engine::DigitCount > limit) {
     dlg::Message(kProblem, ViewTooLongMessage(limit), dlg::Buttons::Ok);
     return;

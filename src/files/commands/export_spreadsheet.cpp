@@ -22,7 +22,7 @@ void ExportToSpreadsheet() {
   // The sheet goes to a temporary file first: an existing file stays whole until the new one is
   // complete, and a failed write leaves nothing behind.
   const ExportOutcome out = ExportActivityLog(path, results::Count(), results::Text,
-                                              core::LimitsTable[core::kLinesForExcel]);
+                                              core::LimitOf(core::kLinesForExcel));
   if (!out.written) {
     // The program's own text and the file, then what the system said (a read-only folder, a full disk).
     dlg::Message("Problem!",

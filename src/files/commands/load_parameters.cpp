@@ -1,6 +1,7 @@
 // LOAD: the open dialog, the whole file read, checked and its calculator memory converted on the
 // worker, then every value put back in the order of the file's lines, the limits taken from the
 // settings lines.
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -30,7 +31,7 @@ bool StoresMemory(const ParametersRecord& r) { return !r.memory.empty() && r.mem
 // first value has been put back.
 void ApplyRecord(ParametersRecord& r, BigInt& memory) {
   engine::NumberInMemory = std::move(r.number);
-  for (size_t i = 0; i < r.settings.size(); ++i) core::SettingsLines[i + 1] = r.settings[i];
+  std::ranges::copy(r.settings, core::KeptSettingsLines().begin());
   for (size_t i = 0; i < r.fields.size(); ++i) ctl::SetText(kParameterFields[i], r.fields[i]);
   ctl::SetSelection(ctl::kChaos, r.chaosIndex);
   for (size_t i = 0; i < r.boxes.size(); ++i) ctl::SetChecked(kParameterBoxes[i], r.boxes[i]);
@@ -44,14 +45,13 @@ void ApplyRecord(ParametersRecord& r, BigInt& memory) {
   ctl::SetEnabled(ctl::kRetrieve, false);
   cmd::DrainEvents();
 
-  ctl::SetText(ctl::kWorkDir, core::SettingsLines[1]);
+  ctl::SetText(ctl::kWorkDir, core::WorkDirectoryLine());
   // Each limit from its settings line, held to its range as Apply holds it; the line then shows
   // the value in force.
-  for (int k = 1; k <= 8; ++k) {
-    const size_t line = static_cast<size_t>(k + 1);
-    const shell::LimitValue v = shell::ResolveLimitValue(k, core::SettingsLines[line]);
-    core::LimitsTable[static_cast<size_t>(k)] = v.value;
-    if (v.reset) core::SettingsLines[line] = std::to_string(v.value);
+  for (const core::Limit limit : core::kLimits) {
+    const shell::LimitValue v = shell::ResolveLimitValue(limit, core::LimitLine(limit));
+    core::SetLimit(limit, v.value);
+    if (v.reset) core::LimitLine(limit) = std::to_string(v.value);
   }
 
   engine::DigitCount = static_cast<int64_t>(engine::NumberInMemory.size());

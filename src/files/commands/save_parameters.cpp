@@ -32,7 +32,7 @@ std::string ChooseParametersFile() {
 // The last H lines of the results list, H bounded by "History lines saved".
 std::vector<std::string> HistoryLines() {
   const int64_t count = results::Count();
-  const int64_t keep = std::max<int64_t>(0, std::min(count, core::LimitsTable[core::kHistoryLinesSaved]));
+  const int64_t keep = std::max<int64_t>(0, std::min(count, core::LimitOf(core::kHistoryLinesSaved)));
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(keep));
   results::SuspendRedraw();
@@ -72,7 +72,7 @@ void SaveParameters() {
   record.number = storeNumber ? number : DigitString("0");
   record.operand = ctl::Text(ctl::kOperand);
   record.memory = storeMemory ? std::move(memory) : DigitString("0");
-  for (size_t i = 0; i < record.settings.size(); ++i) record.settings[i] = core::SettingsLines[i + 1];
+  std::ranges::copy(core::KeptSettingsLines(), record.settings.begin());
   for (size_t i = 0; i < record.fields.size(); ++i) record.fields[i] = ctl::Text(kParameterFields[i]);
   record.chaosIndex = ctl::Selection(ctl::kChaos);
   for (size_t i = 0; i < record.boxes.size(); ++i) record.boxes[i] = ctl::Checked(kParameterBoxes[i]);

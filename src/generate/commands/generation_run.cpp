@@ -76,7 +76,7 @@ void ReportStopped() {
 
 void StartGeneration() {
   const GenerationFields fields = ReadGenerationFields();
-  const int64_t digitLimit = core::LimitsTable[core::kLimitDigitsGeneration];
+  const int64_t digitLimit = core::LimitOf(core::kLimitDigitsGeneration);
   const Refusal refusal = CheckGenerationParameters(fields, digitLimit);
   if (CountersReset(refusal)) {
     ctl::SetText(ctl::kAttemptCounter, "0");
@@ -100,7 +100,7 @@ void StartGeneration() {
   results::AppendWaitLine(core::kLongWaitLine);
   results::ScrollResultsToEnd();
 
-  const bool large = run.n >= core::LimitsTable[core::kLargeNumbersStart];
+  const bool large = run.n >= core::LimitOf(core::kLargeNumbersStart);
   Outcome outcome;
   {
     // STOP ends either procedure; the tick is withdrawn from the library when the run ends.

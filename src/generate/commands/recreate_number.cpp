@@ -74,7 +74,7 @@ void RecreateSelectedNumber() {
 
   const int64_t index = SelectedLineIndex();
   const RebuildPlan plan = PlanRebuild(length, index >= 0 ? results::Text(index + 1) : std::string());
-  const int64_t digitLimit = core::LimitsTable[core::kLimitDigitsGeneration];
+  const int64_t digitLimit = core::LimitOf(core::kLimitDigitsGeneration);
   if (plan.digits > digitLimit) {
     dlg::Message("Problem!", RefusalText(Refusal::kTooManyDigits, digitLimit), dlg::Buttons::Ok);
     return;

@@ -17,7 +17,7 @@ void PasteDigits(int field) {
   results::ClearNotesIfShown();
   if (text.empty()) return;
   const int64_t count = KeepDigits(text);
-  const int64_t limit = core::LimitsTable[core::kOperatingNumber];
+  const int64_t limit = core::LimitOf(core::kOperatingNumber);
   if (count > limit) {
     ctl::SetText(field, "");
     dlg::Message(kProblem, PasteLimitMessage(limit), dlg::Buttons::Ok);
