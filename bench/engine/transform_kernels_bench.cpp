@@ -1,13 +1,17 @@
-// The hand-written avx2 transforms against the compiler-vectorised avx2 loops, alternated on the
-// same data in one run: a forward + inverse pair, and forward + square + inverse (the fused cycle),
-// over the power-of-two parts of the long transform of a modulus of 2,000 / 20,000 / 100,000 digits.
+// The sets of the transform's loops against each other, taking turns in one run: the hand-written
+// avx2 transforms against the compiler-vectorised avx2 loops (a forward + inverse pair, and
+// forward + square + inverse, the fused cycle, over the power-of-two parts of the long transform),
+// and 2^e mod m through the transform with every set this processor runs.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "shared/power_engine.h"
 #include "shared/transform_modulus.h"
 
 namespace {
@@ -28,6 +32,27 @@ size_t LongLength(long digits) {
   const size_t length = mpug::TransformModulus(m).Length();
   mpz_clear(m);
   return length;
+}
+
+// The sets this processor runs, the portable one first.
+std::vector<const mpug::TransformKernels*> RunnableSets() {
+  __builtin_cpu_init();
+  std::vector<const mpug::TransformKernels*> sets{&mpug::PortableKernels()};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    sets.push_back(&mpug::Avx2LoopKernels());
+    sets.push_back(&mpug::Avx2Kernels());
+  }
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+    sets.push_back(&mpug::Avx512Kernels());
+  return sets;
+}
+
+// A set's name as a counter's: letters, digits and underscores.
+std::string CounterName(const char* name) {
+  std::string s(name);
+  for (char& c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return s;
 }
 
 void BM_TransformKernelVersusLoops(benchmark::State& state) {
@@ -105,9 +130,83 @@ void BM_TransformKernelVersusLoops(benchmark::State& state) {
   state.counters["loops_square_us"] = best[2] * 1e6;
   state.counters["avx2_cycle_us"] = best[3] * 1e6;
   state.counters["cycle_vs_loops"] = best[3] / best[2];
+  state.SetLabel(std::string(loops.name) + " vs " + fast.name);
 }
 BENCHMARK(BM_TransformKernelVersusLoops)
     ->ArgName("digits")->Arg(2000)->Arg(20000)->Arg(100000)
     ->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 2^e mod m through the transform with each set of loops this processor runs, taking turns on
+// one modulus in every iteration, one thread: µs per exponent bit of each set, its ratio to the
+// set BestKernels() picks, and in the label the names of the sets that gave the results (as the
+// engine reports them) and of the one BestKernels() picks.
+void BM_KernelSetsPowerOfTwo(benchmark::State& state) {
+  const long digits = state.range(0);
+  constexpr unsigned long kBits = 2000;
+  mpz_t m, e, two, want, got;
+  mpz_inits(m, e, two, want, got, nullptr);
+  gmp_randstate_t rs;
+  gmp_randinit_mt(rs);
+  gmp_randseed_ui(rs, 7000 + digits);
+  mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
+  mpz_t low;
+  mpz_init(low);
+  mpz_urandomm(low, rs, m);
+  mpz_mul_ui(m, m, 9);
+  mpz_add(m, m, low);
+  mpz_setbit(m, 0);
+  mpz_clear(low);
+  mpz_urandomb(e, rs, kBits);
+  mpz_setbit(e, kBits - 1);
+  gmp_randclear(rs);
+  mpz_set_ui(two, 2);
+  mpz_powm(want, two, e, m);
+  struct Set {
+    const mpug::TransformKernels* kernels;
+    double cpu = 0;
+    const char* ran = "none";
+  };
+  std::vector<Set> sets;
+  for (const mpug::TransformKernels* k : RunnableSets()) sets.push_back({k});
+  size_t turn = 0;
+  for (auto _ : state) {
+    double spent = 0;
+    // Each iteration starts with the next set, so none is always first after the others.
+    for (size_t i = 0; i < sets.size(); ++i) {
+      Set& set = sets[(turn + i) % sets.size()];
+      mpug::PowerRun run;
+      run.method = mpug::PowerMethod::kTransform;
+      run.kernels = set.kernels;
+      run.ran = &set.ran;
+      mpug::TransformStats stats;
+      run.stats = &stats;
+      const double t0 = ThreadCpuSeconds();
+      mpug::PowerOfTwoMod(got, e, m, nullptr, run);
+      const double t = ThreadCpuSeconds() - t0;
+      set.cpu += t;
+      spent += t;
+      if (mpz_cmp(got, want) != 0 || stats.redos != 0)
+        state.SkipWithError("a set's residue differs from mpz_powm's or was redone");
+    }
+    ++turn;
+    state.SetIterationTime(spent);
+  }
+  const double per = 1e6 / double(state.iterations()) / double(kBits);
+  double best = 0;
+  for (const Set& set : sets)
+    if (set.kernels == &mpug::BestKernels()) best = set.cpu;
+  std::string label = "ran:";
+  for (const Set& set : sets) {
+    const std::string name = CounterName(set.kernels->name);
+    state.counters[name + "_us_per_bit"] = set.cpu * per;
+    if (best > 0) state.counters[name + "_vs_best"] = set.cpu / best;
+    label += std::string(" ") + set.ran;
+  }
+  state.SetLabel(label + "; best: " + mpug::BestKernels().name);
+  mpz_clears(m, e, two, want, got, nullptr);
+}
+BENCHMARK(BM_KernelSetsPowerOfTwo)
+    ->ArgName("digits")->Arg(1000)->Arg(2000)->Arg(4000)->Arg(7000)->Arg(20000)->Arg(100000)
+    ->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
