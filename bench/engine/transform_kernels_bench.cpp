@@ -42,8 +42,6 @@ std::vector<const mpug::TransformKernels*> RunnableSets() {
     sets.push_back(&mpug::Avx2LoopKernels());
     sets.push_back(&mpug::Avx2Kernels());
   }
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
-    sets.push_back(&mpug::Avx512Kernels());
   return sets;
 }
 

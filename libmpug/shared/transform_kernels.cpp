@@ -1,4 +1,4 @@
-// Picks the widest build of the transform's loops that this processor runs.
+// Picks the fastest build of the transform's loops that this processor runs.
 #include "transform_kernels.h"
 
 namespace mpug {
@@ -6,8 +6,6 @@ namespace mpug {
 const TransformKernels& BestKernels() {
   static const TransformKernels& best = []() -> const TransformKernels& {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
-      return Avx512Kernels();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Avx2Kernels();
     return PortableKernels();
   }();

@@ -145,14 +145,15 @@ inline double HalfOfSum(double s, double s_next, double half) {
 }
 
 const TransformKernels& PortableKernels();
-// The avx2 build of the loops with the hand-written power-of-two transforms in place of
-// forward and inverse, and with cycle.
+// The avx2 build of the loops with the hand-written AVX2 + FMA power-of-two transforms in place
+// of forward and inverse, and with cycle and the fused entries.
 const TransformKernels& Avx2Kernels();
 // The avx2 build of the loops alone, which the benchmarks and tests compare it with.
 const TransformKernels& Avx2LoopKernels();
-const TransformKernels& Avx512Kernels();
 
-// The widest set this processor runs. PortableKernels() is always there.
+// The fastest set this processor runs: the hand-written one where it has AVX2 and FMA (on
+// AVX-512 processors too, where it beat the compiler-vectorised AVX-512 loops at every size; see
+// the README), else PortableKernels(), which is always there.
 const TransformKernels& BestKernels();
 
 }  // namespace mpug
