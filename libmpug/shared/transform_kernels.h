@@ -124,20 +124,23 @@ struct TransformKernels {
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next
-// (pack_forward5_fifth, inverse5_unpack_fifth).
-inline constexpr double kTenthRe[5] = {1, 0.95105651629515357211643933337938214,
-                                       0.80901699437494742410229341718281906,
-                                       0.58778525229247312916870595463907277,
-                                       0.30901699437494742410229341718281906};
-inline constexpr double kTenthIm[5] = {0, 0.30901699437494742410229341718281906,
-                                       0.58778525229247312916870595463907277,
-                                       0.80901699437494742410229341718281906,
-                                       0.95105651629515357211643933337938214};
+// (pack_forward5_fifth, inverse5_unpack_fifth). Not inline: each build of the loops keeps its own
+// copy, so nothing it uses is shared with another build.
+constexpr double kTenthRe[5] = {1, 0.95105651629515357211643933337938214,
+                                0.80901699437494742410229341718281906,
+                                0.58778525229247312916870595463907277,
+                                0.30901699437494742410229341718281906};
+constexpr double kTenthIm[5] = {0, 0.30901699437494742410229341718281906,
+                                0.58778525229247312916870595463907277,
+                                0.80901699437494742410229341718281906,
+                                0.95105651629515357211643933337938214};
 
 // Digit k of t = s / 2 mod 2^(bL) - 1 from s_k and s_k+1 (integers, s even as a whole):
 // floor(s_k / 2) (the rounding of s_k / 2 - 1/4) and the lowest bit of s_k+1 as its top,
-// half = 2^(b-1): cyclic_unpack's halving, digit by digit.
-inline double HalfOfSum(double s, double s_next, double half) {
+// half = 2^(b-1): cyclic_unpack's halving, digit by digit. Internal linkage: the builds of the
+// loops for wider instruction sets call it too, and a copy they emitted must never be the one the
+// linker keeps for the others.
+static inline double HalfOfSum(double s, double s_next, double half) {
   const double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
   const double down = ((0.5 * s - 0.25) + magic) - magic;
   const double next = ((0.5 * s_next - 0.25) + magic) - magic;
