@@ -5,7 +5,10 @@
 set -euo pipefail
 nm=$1 readelf=$2 ar=$3
 shift 3
-[ $# -gt 0 ] && [ $(($# % 4)) -eq 0 ] || { echo "isa_symbols_test: no objects, or a bad list" >&2; exit 2; }
+if [ $# -eq 0 ] || [ $(($# % 4)) -ne 0 ]; then
+  echo "isa_symbols_test: no objects, or a bad list" >&2
+  exit 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -26,7 +29,10 @@ while [ $# -gt 0 ]; do
       T|W|i)
         found=0
         for e in "${wanted[@]}"; do [ "$name" = "$e" ] && [ "$type" = T ] && found=1; done
-        if [ $found = 0 ]; then echo "FAIL $member ($flags): defines $name ($type) outside itself"; bad=1; fi ;;
+        if [ $found = 0 ]; then
+          echo "FAIL $member ($flags): defines $name ($type) outside itself"
+          bad=1
+        fi ;;
       [A-Zuv]) outside+=("$name (data)") ;;
     esac
   done <<< "$defined"

@@ -1,14 +1,19 @@
-// The hand-written avx2 transforms against the portable loops at every length shape the transform
-// uses (2^k, 3 2^k, 5 2^k up to 2^17): the same outputs to rounding, n times the input after a
-// round trip, and the fused steps (cycle; pack with the radix-3/5 pass; that pass with unpack)
-// equal to the steps they join.
+// The hand-written AVX2 + FMA transforms, on the processor's instructions and on their exact
+// emulation, against the portable loops at every length shape the transform uses (2^k, 3 2^k,
+// 5 2^k): the same outputs to rounding, n times the input after a round trip, and the fused steps
+// (cycle; pack with the radix-3/5 pass; that pass with unpack) equal to the steps they join; and
+// the two builds of that source giving the same bits where the processor has the instructions.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "avx2_emulation/transform_kernels_emulated.h"
+#include "mpug/kernel_paths.h"
 #include "shared/transform_kernels.h"
 
 namespace {
@@ -98,28 +103,27 @@ std::vector<size_t> Lengths() {
   return lengths;
 }
 
-class Avx2Transform : public ::testing::Test {
+// The hand-written set on one path (its instructions, or their emulation).
+class Avx2Transform : public KernelPathTest {
  protected:
-  void SetUp() override {
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
-      GTEST_SKIP() << "this processor has no avx2";
-  }
-  const mpug::TransformKernels& fast_ = mpug::Avx2Kernels();
+  const mpug::TransformKernels& avx2() const { return *kernels_; }
   const mpug::TransformKernels& portable_ = mpug::PortableKernels();
 };
 
-TEST_F(Avx2Transform, EqualsThePortableLoopsAndRoundTrips) {
+INSTANTIATE_TEST_SUITE_P(Paths, Avx2Transform, ::testing::Values(kAvx2Path, kAvx2EmulatedPath),
+                         KernelPathParam);
+
+TEST_P(Avx2Transform, EqualsThePortableLoopsAndRoundTrips) {
   std::mt19937_64 rng(17);
   for (size_t n : Lengths()) {
     const Tables t(n);
     const Signal in(n, rng);
     Signal fast = in, slow = in;
-    Forward(fast_, t, fast.re.data(), fast.im.data());
+    Forward(avx2(), t, fast.re.data(), fast.im.data());
     Forward(portable_, t, slow.re.data(), slow.im.data());
     EXPECT_LT(Distance(fast, slow), 1e-14) << "forward, length " << n;
     Signal back = fast;
-    Inverse(fast_, t, back.re.data(), back.im.data());
+    Inverse(avx2(), t, back.re.data(), back.im.data());
     EXPECT_LT(Distance(in, back, double(n)), 1e-14) << "round trip, length " << n;
     Inverse(portable_, t, fast.re.data(), fast.im.data());
     EXPECT_LT(Distance(back, fast), 1e-14) << "inverse, length " << n;
@@ -128,8 +132,8 @@ TEST_F(Avx2Transform, EqualsThePortableLoopsAndRoundTrips) {
 
 // cycle = forward, the pointwise product (or the scaled square), inverse; on the power-of-two
 // parts, so every length of part is tried.
-TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
-  ASSERT_NE(fast_.cycle, nullptr);
+TEST_P(Avx2Transform, CycleEqualsItsThreeSteps) {
+  ASSERT_NE(avx2().cycle, nullptr);
   std::mt19937_64 rng(29);
   for (size_t n = 1; n <= (size_t(1) << 17); n *= 2) {
     const Tables t(n);
@@ -138,7 +142,8 @@ TEST_F(Avx2Transform, CycleEqualsItsThreeSteps) {
       Signal fused = in, steps = in;
       const double* br = square ? nullptr : b.re.data();
       const double* bi = square ? nullptr : b.im.data();
-      fast_.cycle(fused.re.data(), fused.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi, 2.0);
+      avx2().cycle(fused.re.data(), fused.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
+                   2.0);
       portable_.forward(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
       if (square)
         portable_.square(steps.re.data(), steps.im.data(), n, 2.0);
@@ -183,8 +188,8 @@ void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
 
 // pack_cycle_unpack gives exactly what pack, cycle and unpack give one after another (the same
 // arithmetic), at every power of two the transform uses it for and either side of its branches.
-TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
-  ASSERT_NE(fast_.pack_cycle_unpack, nullptr);
+TEST_P(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
+  ASSERT_NE(avx2().pack_cycle_unpack, nullptr);
   std::mt19937_64 rng(43);
   for (size_t n = 4; n <= 4096; n *= 2) {
     const Tables t(n);
@@ -197,15 +202,15 @@ TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
         const double* bi = square ? nullptr : b.im.data();
         const double* a_hi = with_hi ? digits.im.data() : nullptr;
         Signal work(n, rng), fused(n, rng), steps(n, rng);
-        const double worst = fast_.pack_cycle_unpack(
+        const double worst = avx2().pack_cycle_unpack(
             work.re.data(), work.im.data(), digits.re.data(), a_hi, fused.re.data(),
             fused.im.data(), w.re.data(), w.im.data(), wi.re.data(), wi.im.data(), n,
             t.tw_re.data(), t.tw_im.data(), br, bi, 2.0);
-        fast_.pack(work.re.data(), work.im.data(), digits.re.data(), a_hi, w.re.data(),
+        avx2().pack(work.re.data(), work.im.data(), digits.re.data(), a_hi, w.re.data(),
                    w.im.data(), n);
-        fast_.cycle(work.re.data(), work.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
+        avx2().cycle(work.re.data(), work.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
                     2.0);
-        const double want = fast_.unpack(work.re.data(), work.im.data(), steps.re.data(),
+        const double want = avx2().unpack(work.re.data(), work.im.data(), steps.re.data(),
                                          steps.im.data(), wi.re.data(), wi.im.data(), n);
         EXPECT_EQ(fused.re, steps.re) << where;
         EXPECT_EQ(fused.im, steps.im) << where;
@@ -216,14 +221,14 @@ TEST_F(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
 
 // pack_forward5/3 = pack, then forward5/3 and inverse5/3_unpack = inverse5/3, then unpack: the
 // same values, and the same integers with the same worst distance from them.
-TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
+TEST_P(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   struct Radix {
     size_t parts;
     decltype(mpug::TransformKernels::pack_forward5) pack_forward;
     decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack;
   };
-  const Radix radices[] = {{5, fast_.pack_forward5, fast_.inverse5_unpack},
-                           {3, fast_.pack_forward3, fast_.inverse3_unpack}};
+  const Radix radices[] = {{5, avx2().pack_forward5, avx2().inverse5_unpack},
+                           {3, avx2().pack_forward3, avx2().inverse3_unpack}};
   std::mt19937_64 rng(41);
   for (const Radix& radix : radices) {
     ASSERT_NE(radix.pack_forward, nullptr);
@@ -236,11 +241,11 @@ TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
       const Signal digits(n, rng), weights(n, rng);
       {
         Signal fast = digits, slow = digits;
-        RadixForward(fast_, t, fast.re.data(), fast.im.data());
+        RadixForward(avx2(), t, fast.re.data(), fast.im.data());
         RadixForward(portable_, t, slow.re.data(), slow.im.data());
         EXPECT_LT(Distance(fast, slow), 1e-14) << "forward pass, " << where;
         fast = slow = digits;
-        RadixInverse(fast_, t, fast.re.data(), fast.im.data());
+        RadixInverse(avx2(), t, fast.re.data(), fast.im.data());
         RadixInverse(portable_, t, slow.re.data(), slow.im.data());
         EXPECT_LT(Distance(fast, slow), 1e-14) << "inverse pass, " << where;
       }
@@ -267,10 +272,10 @@ TEST_F(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
 // pack_forward5_fifth and inverse5_unpack_fifth of the portable and the avx2 build, given the
 // first fifth of the transform's weights, equal the portable pack, forward5 and inverse5, unpack
 // with the whole tables: the same values to rounding, the same integers, the same worst distance.
-TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) {
+TEST_P(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) {
   std::mt19937_64 rng(43);
   std::uniform_int_distribution<int> d(-1000000, 1000000);
-  for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
+  for (const mpug::TransformKernels* k : {&portable_, &avx2()}) {
     ASSERT_NE(k->pack_forward5_fifth, nullptr) << k->name;
     ASSERT_NE(k->inverse5_unpack_fifth, nullptr) << k->name;
     for (size_t m : {2, 4, 64, 512, 2048}) {
@@ -312,9 +317,9 @@ TEST_F(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
 // build equal q's even and odd values put into re and im, then the portable forward5, forward3
 // or forward (lengths where the first power-of-two pass is of radix 2 or 4, within a block of the
 // avx2 transforms or above, and radix passes below and above a stride of 4 KB).
-TEST_F(Avx2Transform, InterleavedForwardsEqualTheSteps) {
+TEST_P(Avx2Transform, InterleavedForwardsEqualTheSteps) {
   std::mt19937_64 rng(53);
-  for (const mpug::TransformKernels* k : {&portable_, &fast_}) {
+  for (const mpug::TransformKernels* k : {&portable_, &avx2()}) {
     ASSERT_NE(k->interleaved_forward5, nullptr) << k->name;
     ASSERT_NE(k->interleaved_forward3, nullptr) << k->name;
     ASSERT_NE(k->interleaved_forward, nullptr) << k->name;
@@ -347,7 +352,7 @@ TEST_F(Avx2Transform, InterleavedForwardsEqualTheSteps) {
 // The end of the cyclic reduction of the avx2 build equals the portable loops': the same sums
 // into hi, the same halved digits (into another array, or into lo itself) and the same worst
 // distance, on lengths with and without a tail below a whole vector.
-TEST_F(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
+TEST_P(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
   std::mt19937_64 rng(47);
   std::uniform_int_distribution<long> big(-(1l << 40), 1l << 40);
   std::uniform_real_distribution<double> off(-0.3, 0.3);
@@ -367,7 +372,7 @@ TEST_F(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
                           t_slow(2 * n);
       double* into_fast = into_lo ? lo_fast.data() : t_fast.data();
       double* into_slow = into_lo ? lo_slow.data() : t_slow.data();
-      const double fast = fast_.cyclic_unpack(re.data(), im.data(), lo_fast.data(),
+      const double fast = avx2().cyclic_unpack(re.data(), im.data(), lo_fast.data(),
                                               hi_fast.data(), into_fast, n, 17);
       const double slow = portable_.cyclic_unpack(re.data(), im.data(), lo_slow.data(),
                                                   hi_slow.data(), into_slow, n, 17);
@@ -376,6 +381,143 @@ TEST_F(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
                 std::vector<double>(into_slow, into_slow + 2 * n))
           << where;
       EXPECT_EQ(fast, slow) << where;
+    }
+}
+
+// The hand-written entries of the two builds of that source, on the same inputs, give the same
+// bits where this processor has the instructions: the emulation computes what they compute. (The
+// other entries are the loops, built with and without fused multiply-adds, so they round apart.)
+class Workspace {
+ public:
+  Workspace(size_t n, uint64_t seed) : arrays_(14, std::vector<double>(10 * n + 16)) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> d(-1.0, 1.0);
+    for (auto& a : arrays_)
+      for (double& x : a) x = d(rng);
+  }
+  double* operator[](size_t i) { return arrays_[i].data(); }
+  // Array i as integers below 2^40 in size, each off by up to 0.3 when `off`.
+  double* Integers(size_t i, bool off) {
+    for (double& x : arrays_[i]) x = std::round(x * 0x1p40) + (off ? 0.3 * x : 0.0);
+    return arrays_[i].data();
+  }
+  bool SameBits(const Workspace& o) const {
+    for (size_t i = 0; i < arrays_.size(); ++i)
+      if (std::memcmp(arrays_[i].data(), o.arrays_[i].data(), arrays_[i].size() * sizeof(double)))
+        return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::vector<double>> arrays_;
+};
+
+using K = mpug::TransformKernels;
+struct Entry {
+  const char* name;
+  std::vector<size_t> lengths;  // n: a power of two, or m of a length 3m or 5m
+  std::function<double(const K&, Workspace&, size_t n)> run;  // its result, if any
+};
+
+const std::vector<size_t> kPowers = {2, 4, 8, 16, 32, 64, 128, 512, 1024, 2048, 8192};
+const std::vector<size_t> kColumns = {4, 8, 16, 64, 516, 1024, 2052};
+
+const std::vector<Entry>& HandWrittenEntries() {
+  static const std::vector<Entry> entries = {
+      {"forward", kPowers, [](const K& k, Workspace& w, size_t n) {
+         k.forward(w[0], w[1], n, w[2], w[3]);
+         return 0.0;
+       }},
+      {"inverse", kPowers, [](const K& k, Workspace& w, size_t n) {
+         k.inverse(w[0], w[1], n, w[2], w[3]);
+         return 0.0;
+       }},
+      {"cycle, square", kPowers, [](const K& k, Workspace& w, size_t n) {
+         k.cycle(w[0], w[1], n, w[2], w[3], nullptr, nullptr, 0.75);
+         return 0.0;
+       }},
+      {"cycle, product", kPowers, [](const K& k, Workspace& w, size_t n) {
+         k.cycle(w[0], w[1], n, w[2], w[3], w[4], w[5], 1.0);
+         return 0.0;
+       }},
+      // Below 32 values interleaved_forward is the loops'.
+      {"interleaved_forward", {32, 64, 512, 2048}, [](const K& k, Workspace& w, size_t n) {
+         k.interleaved_forward(w[0], w[1], w[6], n, w[2], w[3]);
+         return 0.0;
+       }},
+      {"pack_cycle_unpack", {4, 8, 16, 32, 64, 128, 512, 1024, 2048},
+       [](const K& k, Workspace& w, size_t n) {  // a square with a_hi, a product without
+         const double square = k.pack_cycle_unpack(w[0], w[1], w[6], w[7], w[8], w[9], w[10],
+                                                    w[11], w[4], w[5], n, w[2], w[3], nullptr,
+                                                    nullptr, 0.5);
+         return square + k.pack_cycle_unpack(w[0], w[1], w[6], nullptr, w[12], w[13], w[10],
+                                             w[11], w[4], w[5], n, w[2], w[3], w[4], w[5], 1.0);
+       }},
+      {"pack, unpack", {16, 1024, 4096}, [](const K& k, Workspace& w, size_t n) {
+         k.pack(w[0], w[1], w[6], w[7], w[2], w[3], n);
+         k.pack(w[8], w[9], w[6], nullptr, w[2], w[3], n);
+         for (size_t j = 0; j < n; ++j) w[0][j] *= 1e6;
+         return k.unpack(w[0], w[1], w[10], w[11], w[4], w[5], n);
+       }},
+      {"forward3, inverse3", kColumns, [](const K& k, Workspace& w, size_t m) {
+         k.forward3(w[0], w[1], m, m, w[2], w[3], w[4], w[5]);
+         k.inverse3(w[6], w[7], m, m, w[2], w[3], w[4], w[5]);
+         return 0.0;
+       }},
+      {"forward5, inverse5", kColumns, [](const K& k, Workspace& w, size_t m) {
+         k.forward5(w[0], w[1], m, w[2]);
+         k.inverse5(w[6], w[7], m, w[2]);
+         return 0.0;
+       }},
+      {"pack_forward3, inverse3_unpack", kColumns, [](const K& k, Workspace& w, size_t m) {
+         k.pack_forward3(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
+         return k.inverse3_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+       }},
+      {"pack_forward5, inverse5_unpack", kColumns, [](const K& k, Workspace& w, size_t m) {
+         k.pack_forward5(w[0], w[1], w[6], nullptr, w[4], w[5], m, w[2]);
+         return k.inverse5_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+       }},
+      {"pack_forward5_fifth, inverse5_unpack_fifth", kColumns,
+       [](const K& k, Workspace& w, size_t m) {
+         k.pack_forward5_fifth(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
+         return k.inverse5_unpack_fifth(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+       }},
+      {"interleaved_forward3, interleaved_forward5", kColumns,
+       [](const K& k, Workspace& w, size_t m) {
+         k.interleaved_forward3(w[0], w[1], w[6], m, w[2]);
+         k.interleaved_forward5(w[8], w[9], w[6], m, w[2]);
+         return 0.0;
+       }},
+      {"carry, loose_carry", {16, 1000, 4099}, [](const K& k, Workspace& w, size_t n) {
+         double top = 0, loose_top = 0;
+         const bool balanced = k.carry(w.Integers(0, false), w[1], n, 17, &top);
+         const double widest = k.loose_carry(w[2], w.Integers(3, false), w.Integers(4, false),
+                                             w[5], n, 19, &loose_top);
+         return (balanced ? 1 : -1) * (top + 3 * loose_top + 5 * widest);
+       }},
+      {"cyclic_unpack", {4, 64, 1024, 5120}, [](const K& k, Workspace& w, size_t n) {
+         return k.cyclic_unpack(w.Integers(0, true), w.Integers(1, true), w.Integers(2, false),
+                                w.Integers(3, false), w[4], n, 17);
+       }},
+  };
+  return entries;
+}
+
+TEST(Avx2AgainstEmulated, HandWrittenEntriesGiveTheSameBits) {
+  const std::string reason = SkipReason(kAvx2Path);
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const K& real = mpug::Avx2Kernels();
+  const K& emulated = mpug::Avx2KernelsEmulated();
+  ASSERT_STREQ(real.name, kAvx2Path.name);
+  ASSERT_STREQ(emulated.name, kAvx2EmulatedPath.name);
+  NoteKernelPathRan(kAvx2Path);
+  NoteKernelPathRan(kAvx2EmulatedPath);
+  for (const Entry& entry : HandWrittenEntries())
+    for (size_t n : entry.lengths) {
+      Workspace a(n, n), b(n, n);
+      const double got = entry.run(real, a, n), want = entry.run(emulated, b, n);
+      EXPECT_TRUE(a.SameBits(b)) << entry.name << ", " << n;
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << entry.name << ", " << n;
     }
 }
 
