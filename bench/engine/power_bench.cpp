@@ -1,12 +1,12 @@
 // The exponentiation engine's methods against mpz_powm(2, e, m) on the same modulus in the same
 // iteration, per exponent bit on one thread: the figures behind the crossovers in power_engine.h.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "engine/bench_operands.h"
 #include "shared/lucas_chain.h"
 #include "shared/mont52.h"
 #include "shared/processor_set.h"
@@ -15,34 +15,8 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Operands {
-  mpz_t m, e, two, r;
-  Operands(long digits, unsigned long exponentBits) {
-    mpz_inits(m, e, two, r, nullptr);
-    gmp_randstate_t rs;
-    gmp_randinit_mt(rs);
-    gmp_randseed_ui(rs, 2000 + digits);
-    mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
-    mpz_t low;
-    mpz_init(low);
-    mpz_urandomm(low, rs, m);
-    mpz_mul_ui(m, m, 9);
-    mpz_add(m, m, low);
-    mpz_setbit(m, 0);
-    mpz_urandomb(e, rs, exponentBits);
-    mpz_setbit(e, exponentBits - 1);
-    mpz_set_ui(two, 2);
-    mpz_clear(low);
-    gmp_randclear(rs);
-  }
-  ~Operands() { mpz_clears(m, e, two, r, nullptr); }
-};
+using bench::Operands;
+using bench::ThreadCpuSeconds;
 
 // The exponent's length per size: long enough that the modulus' set-up (an extended gcd and N's
 // transforms, tens of milliseconds at 100,000 digits) is a few per cent of the transform's time,

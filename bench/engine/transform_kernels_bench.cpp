@@ -3,7 +3,6 @@
 // forward + square + inverse, the fused cycle, over the power-of-two parts of the long transform),
 // and 2^e mod m through the transform with every set this processor runs.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,16 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/bench_operands.h"
 #include "shared/power_engine.h"
 #include "shared/transform_modulus.h"
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench::ThreadCpuSeconds;
 
 // The long transform's length for a modulus of this many digits.
 size_t LongLength(long digits) {
@@ -139,26 +135,11 @@ BENCHMARK(BM_TransformKernelVersusLoops)
 // set BestKernels() picks, and in the label the names of the sets that gave the results (as the
 // engine reports them) and of the one BestKernels() picks.
 void BM_KernelSetsPowerOfTwo(benchmark::State& state) {
-  const long digits = state.range(0);
   constexpr unsigned long kBits = 2000;
-  mpz_t m, e, two, want, got;
-  mpz_inits(m, e, two, want, got, nullptr);
-  gmp_randstate_t rs;
-  gmp_randinit_mt(rs);
-  gmp_randseed_ui(rs, 7000 + digits);
-  mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
-  mpz_t low;
-  mpz_init(low);
-  mpz_urandomm(low, rs, m);
-  mpz_mul_ui(m, m, 9);
-  mpz_add(m, m, low);
-  mpz_setbit(m, 0);
-  mpz_clear(low);
-  mpz_urandomb(e, rs, kBits);
-  mpz_setbit(e, kBits - 1);
-  gmp_randclear(rs);
-  mpz_set_ui(two, 2);
-  mpz_powm(want, two, e, m);
+  bench::Operands o(long(state.range(0)), kBits);
+  mpz_t want;
+  mpz_init(want);
+  mpz_powm(want, o.two, o.e, o.m);
   struct Set {
     const mpug::TransformKernels* kernels;
     double cpu = 0;
@@ -179,11 +160,11 @@ void BM_KernelSetsPowerOfTwo(benchmark::State& state) {
       mpug::TransformStats stats;
       run.stats = &stats;
       const double t0 = ThreadCpuSeconds();
-      mpug::PowerOfTwoMod(got, e, m, nullptr, run);
+      mpug::PowerOfTwoMod(o.r, o.e, o.m, nullptr, run);
       const double t = ThreadCpuSeconds() - t0;
       set.cpu += t;
       spent += t;
-      if (mpz_cmp(got, want) != 0 || stats.redos != 0)
+      if (mpz_cmp(o.r, want) != 0 || stats.redos != 0)
         state.SkipWithError("a set's residue differs from mpz_powm's or was redone");
     }
     ++turn;
@@ -201,7 +182,7 @@ void BM_KernelSetsPowerOfTwo(benchmark::State& state) {
     label += std::string(" ") + set.ran;
   }
   state.SetLabel(label + "; best: " + mpug::BestKernels().name);
-  mpz_clears(m, e, two, want, got, nullptr);
+  mpz_clear(want);
 }
 BENCHMARK(BM_KernelSetsPowerOfTwo)
     ->ArgName("digits")->Arg(1000)->Arg(2000)->Arg(4000)->Arg(7000)->Arg(20000)->Arg(100000)
