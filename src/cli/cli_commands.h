@@ -12,5 +12,7 @@ int RunVerify(const Options& o);
 int RunPrimeStep(const Options& o, bool previous);
 // --version: the version, and the arithmetic paths the library uses on this processor.
 int RunVersion();
+int RunProve(const Options& o);
+int RunCheckCertificate(const Options& o);
 
 }  // namespace cli

@@ -73,7 +73,9 @@ const std::vector<OptionRule>& OptionRules() {
       {"--seed", true, {C::kRebuild}},
       {"--large", false, {C::kRebuild}},
       {"--limit-ms", true, {C::kVerify}},
-      {"--threads", true, {C::kGenerate, C::kRebuild, C::kPrevPrime}},
+      {"--threads", true, {C::kGenerate, C::kRebuild, C::kPrevPrime, C::kProve, C::kCheckCertificate}},
+      {"--certificate", true, {C::kProve}},
+      {"--number", true, {C::kCheckCertificate}},
   };
   return rules;
 }
@@ -84,6 +86,8 @@ std::optional<Command> CommandOf(std::string_view word) {
   if (word == "verify") return Command::kVerify;
   if (word == "prev-prime") return Command::kPrevPrime;
   if (word == "next-prime") return Command::kNextPrime;
+  if (word == "prove") return Command::kProve;
+  if (word == "check-certificate") return Command::kCheckCertificate;
   if (word == "help" || word == "--help" || word == "-h") return Command::kHelp;
   if (word == "version" || word == "--version") return Command::kVersion;
   return std::nullopt;
@@ -173,6 +177,12 @@ std::string Apply(Options& o, std::string_view name, const std::string& value, b
     const auto v = Whole(value);
     if (!v) return bad;
     o.limitMs = *v;
+  } else if (name == "--certificate") {
+    if (value.empty() || value == "-") return bad + " (a file name)";
+    o.certificate = value;
+  } else if (name == "--number") {
+    if (value.empty()) return bad;
+    o.number = value;
   } else if (name == "--threads") {
     const auto v = Whole(value);
     if (!v || *v < 1 || *v > 4096) return bad + " (1 to 4096)";
@@ -207,8 +217,9 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
     parsed.ok = true;
     return parsed;
   }
-  const bool takesInput =
-      o.command == Command::kVerify || o.command == Command::kPrevPrime || o.command == Command::kNextPrime;
+  const bool takesInput = o.command == Command::kVerify || o.command == Command::kPrevPrime ||
+                          o.command == Command::kNextPrime || o.command == Command::kProve ||
+                          o.command == Command::kCheckCertificate;
   bool inputGiven = false, seedGiven = false, digitsGiven = false;
   std::set<std::string> valuesGiven;  // a second value would silently replace the first
   for (size_t i = 1; i < args.size(); ++i) {
@@ -246,7 +257,12 @@ Parsed ParseOptions(const std::vector<std::string>& args) {
     const std::string why = Apply(o, name, value, seedGiven, digitsGiven);
     if (!why.empty()) return Fail(why);
   }
-  if (takesInput && !inputGiven) return Fail("no input given: a digit file, or - for standard input");
+  if (takesInput && !inputGiven) {
+    if (o.command == Command::kCheckCertificate) return Fail("no certificate given: a certificate file, or - for standard input");
+    return Fail("no input given: a digit file, or - for standard input");
+  }
+  if (o.command == Command::kCheckCertificate && o.number == "-" && o.input == "-")
+    return Fail("the certificate and --number cannot both be standard input");
   if ((o.command == Command::kGenerate || o.command == Command::kRebuild) && !digitsGiven)
     return Fail("--digits N is needed");
   if (o.command == Command::kRebuild && !seedGiven) return Fail("--seed S is needed");

@@ -10,14 +10,16 @@
 
 namespace cli {
 
-enum class Command { kHelp, kVersion, kGenerate, kRebuild, kVerify, kPrevPrime, kNextPrime };
+enum class Command { kHelp, kVersion, kGenerate, kRebuild, kVerify, kPrevPrime, kNextPrime, kProve, kCheckCertificate };
 
 struct Options {
   Command command = Command::kHelp;
   bool json = false;
   bool quiet = false;
   std::string out;    // --out FILE: the number as a number text file ("" = standard output)
-  std::string input;  // verify, prev-prime, next-prime: FILE or "-" for standard input
+  std::string input;  // verify, prev-prime, next-prime, prove, check-certificate: FILE or "-"
+  std::string certificate;  // prove --certificate FILE: where the proof is written ("" = nowhere)
+  std::string number;       // check-certificate --number FILE|-: the number it must prove
 
   // generate: the parameter fields as START Generation reads them (their window defaults).
   gen::GenerationFields fields;
@@ -29,7 +31,7 @@ struct Options {
   bool large = false;
 
   int64_t limitMs = 60000;  // verify: the Fermat test's time limit
-  int threads = 0;          // the previous-prime search: 0 = one per processor the program may use
+  int threads = 0;  // the previous-prime search, prove, check-certificate: 0 = one per processor the program may use
 };
 
 struct Parsed {

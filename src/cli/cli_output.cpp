@@ -83,6 +83,29 @@ std::string StandardOutputProblem() {
   return StdoutErrno ? std::strerror(StdoutErrno) : "";
 }
 
+bool ReadWholeText(const std::string& path, size_t maxBytes, std::string& text, std::string& why) {
+  const bool standardInput = path == "-";
+  const std::string name = standardInput ? "Standard input" : path;
+  std::FILE* from = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+  if (!from) {
+    why = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  why.clear();
+  std::string piece(size_t{1} << 16, '\0');
+  for (size_t got; (got = std::fread(piece.data(), 1, piece.size(), from)) > 0;) {
+    if (text.size() + got > maxBytes) {
+      why = name + " is too large: at most " + engine::GroupThousands(static_cast<int64_t>(maxBytes)) + " bytes are read";
+      break;
+    }
+    text.append(piece.data(), got);
+  }
+  if (why.empty() && std::ferror(from)) why = "cannot read " + name + ": " + std::strerror(errno ? errno : EIO);
+  if (!standardInput) std::fclose(from);
+  return why.empty();
+}
+
 namespace {
 
 // Standard input in pieces, keeping only the digits, and no more bytes than a digit file may hold,

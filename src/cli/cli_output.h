@@ -37,6 +37,10 @@ void PrintJson(const JsonLine& json);
 // disk behind a redirection, for instance).
 std::string StandardOutputProblem();
 
+// The whole text of path ("-" = standard input), at most maxBytes of it; false with the one-line
+// reason when it cannot be read or is longer.
+bool ReadWholeText(const std::string& path, size_t maxBytes, std::string& text, std::string& why);
+
 // The digits of the input (FILE or "-"); false with the one-line reason when there are none, when
 // a minus sign stands before the first digit, or when FILE is no regular file. The count of other
 // characters dropped (white space aside) is noted on standard error.

@@ -43,6 +43,10 @@ int Run(const cli::Options& o) {
       return cli::RunPrimeStep(o, false);
     case cli::Command::kVersion:
       return cli::RunVersion();
+    case cli::Command::kProve:
+      return cli::RunProve(o);
+    case cli::Command::kCheckCertificate:
+      return cli::RunCheckCertificate(o);
     case cli::Command::kHelp:
       break;
   }
@@ -66,9 +70,10 @@ int main(int argc, char** argv) {
   const cli::Options& o = parsed.options;
   if (o.command == cli::Command::kHelp) return Finished(Run(o));
   // A run may take hours: a place where its number cannot be written is refused first.
-  if (!o.out.empty()) {
-    const std::string problem = cli::OutputProblem(o.out);
-    if (!problem.empty()) return cli::Fail("cannot write " + o.out + ": " + problem, cli::kBadInput);
+  for (const std::string& path : {o.out, o.certificate}) {
+    if (path.empty()) continue;
+    const std::string problem = cli::OutputProblem(path);
+    if (!problem.empty()) return cli::Fail("cannot write " + path + ": " + problem, cli::kBadInput);
   }
 
   cli::ShowsProgress = !o.quiet && isatty(STDERR_FILENO);

@@ -1,0 +1,125 @@
+// j from the class polynomial (0 for D = -3, 1728 for D = -4), the curve with that j-invariant,
+// then points x = 1, 2, ... until s P != O; when q (s P) != O the curve is the wrong twist and the
+// next one is taken (the quadratic twist, or for j = 0 and 1728 the next of the six or four).
+#include "prove/up_run.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "prove/class_polynomial.h"
+#include "prove/curve_point.h"
+#include "prove/modular_sqrt.h"
+#include "prove/poly_root.h"
+
+namespace prove {
+namespace {
+
+constexpr unsigned long kMaxCurves = 64;   // a prime n finds its curve among the first few
+constexpr unsigned long kMaxPoints = 200;  // and a point of the right order among the first few
+
+// Looks for a point on y^2 = x^3 + a x + b passing the step's test; kPasses, kOrderIsNotQ (the
+// wrong curve) or kNotInvertible (n composite).
+PointCheck FindPoint(const DownStep& step, mpz_srcptr a, mpz_srcptr b, EcppStep& link) {
+  mpz_srcptr n = step.n;
+  Num x, rhs, y;
+  for (unsigned long xi = 1; xi <= kMaxPoints; ++xi) {
+    mpz_set_ui(x, xi);
+    mpz_mul(rhs, x, x);
+    mpz_add(rhs, rhs, a);
+    mpz_mul(rhs, rhs, x);
+    mpz_add(rhs, rhs, b);
+    mpz_mod(rhs, rhs, n);
+    if (mpz_sgn(rhs.get()) == 0 || mpz_jacobi(rhs, n) != 1) continue;
+    if (!SqrtMod(y, rhs, n)) return PointCheck::kNotInvertible;
+    const PointCheck check = CheckPoint(n, a, x, y, step.s, step.q);
+    if (check == PointCheck::kSPIsInfinity) continue;
+    if (check == PointCheck::kPasses) {
+      link.x = x;
+      link.y = y;
+    }
+    return check;
+  }
+  return PointCheck::kOrderIsNotQ;
+}
+
+}  // namespace
+
+bool MakeLink(const DownStep& step, const std::function<bool()>& stop, EcppStep& link) {
+  mpz_srcptr n = step.n;
+  link.n = step.n;
+  link.t = step.t;
+  link.s = step.s;
+  Num j;
+  if (step.d == -3) {
+    mpz_set_ui(j, 0);
+  } else if (step.d == -4) {
+    mpz_set_ui(j, 1728);
+  } else if (!SplitRoot(j, HilbertClassPolynomial(step.d), n, stop)) {
+    return false;
+  }
+  Num a, b, k, c;
+  // The curves to try, one per index: for j = 0 y^2 = x^3 + i, for j = 1728 y^2 = x^3 + i x,
+  // otherwise y^2 = x^3 + 3k x + 2k with k = j / (1728 - j) and then its twist by a non-residue.
+  mpz_set_ui(c, 2);
+  while (mpz_jacobi(c, n) != -1) mpz_add_ui(c, c, 1);
+  if (step.d != -3 && step.d != -4) {
+    mpz_ui_sub(k, 1728, j);
+    mpz_mod(k, k, n);
+    if (!mpz_invert(k, k, n)) return false;
+    mpz_mul(k, k, j);
+    mpz_mod(k, k, n);
+  }
+  for (unsigned long i = 1; i <= kMaxCurves; ++i) {
+    if (stop && stop()) return false;
+    if (step.d == -3) {
+      mpz_set_ui(a, 0);
+      mpz_set_ui(b, i);
+    } else if (step.d == -4) {
+      mpz_set_ui(a, i);
+      mpz_set_ui(b, 0);
+    } else {
+      if (i > 2) return false;
+      mpz_mul_ui(a, k, 3);
+      mpz_mul_ui(b, k, 2);
+      if (i == 2) {
+        mpz_mul(a, a, c);
+        mpz_mul(a, a, c);
+        mpz_mul(b, b, c);
+        mpz_mul(b, b, c);
+        mpz_mul(b, b, c);
+      }
+      mpz_mod(a, a, n);
+      mpz_mod(b, b, n);
+    }
+    const PointCheck check = FindPoint(step, a, b, link);
+    if (check == PointCheck::kPasses) {
+      link.a = a;
+      return true;
+    }
+    if (check == PointCheck::kNotInvertible || check == PointCheck::kSingular) return false;
+  }
+  return false;
+}
+
+UpResult RunUp(const std::vector<DownStep>& steps, Workers& workers, const std::function<bool()>& stop,
+               const std::function<void(size_t done)>& progress, std::vector<EcppStep>& links) {
+  links.assign(steps.size(), EcppStep{});
+  std::atomic<bool> failed{false};
+  std::mutex reporting;
+  size_t done = 0;
+  // The largest steps first, so the last worker to finish does not hold a big one.
+  workers.ForEach(steps.size(), [&](size_t i) {
+    if (failed || stop()) return;
+    if (!MakeLink(steps[i], stop, links[i])) {
+      if (!stop()) failed = true;
+      return;
+    }
+    std::lock_guard<std::mutex> lock(reporting);
+    ++done;
+    if (progress) progress(done);
+  });
+  if (stop()) return UpResult::kStopped;
+  return failed ? UpResult::kComposite : UpResult::kDone;
+}
+
+}  // namespace prove
