@@ -80,7 +80,7 @@ if(QZ_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, libgmp10, libqt6core6, libqt6gui6, libqt6widgets6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, libgmp10, libqt6core6, libqt6gui6, libqt6widgets6, libflint17, libflint-arb2, libecm1, libmpfr6")
 endif()
 # CPack gives every shared object under usr/lib an ldconfig call; libmpug is private to the programs
 # (usr/lib/quorinell, which the loader never searches), so the package drops those scripts.

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; sudo only when not root.
-# No argument: what the program needs. "test": also GoogleTest, python3-xlrd, lintian,
-# desktop-file-utils and SIMDe. "bench": also Google Benchmark.
+# No argument: what the program needs (the prover's FLINT, Arb, GMP-ECM and MPFR among it).
+# "test": also GoogleTest, python3-xlrd, lintian, desktop-file-utils, SIMDe and PARI/GP (the
+# independent checker of the prover's certificates). "bench": also Google Benchmark and PARI/GP,
+# the prover's speed reference.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgmp-dev fonts-dejavu-core)
+packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgmp-dev fonts-dejavu-core
+          libflint-dev libflint-arb-dev libecm-dev libmpfr-dev)
 for extra in "$@"; do
   case "$extra" in
     # xlrd reads the exported sheets back; lintian and desktop-file-validate check the package;
     # SIMDe emulates the instruction sets a processor lacks for the kernels' tests.
-    test) packages+=(libgtest-dev python3-xlrd lintian desktop-file-utils libsimde-dev) ;;
-    bench) packages+=(libbenchmark-dev) ;;
+    test) packages+=(libgtest-dev python3-xlrd lintian desktop-file-utils libsimde-dev pari-gp) ;;
+    bench) packages+=(libbenchmark-dev pari-gp) ;;
     *) echo "install-deps.sh: unknown set '$extra' (test, bench)" >&2; exit 2 ;;
   esac
 done

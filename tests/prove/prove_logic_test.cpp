@@ -1,0 +1,107 @@
+// The prover's pieces where a fault would not show in a finished proof: the size test on q at its
+// exact boundary, the point test on a small curve whose order is counted, and the certificate text
+// read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "prove/certificate_text.h"
+#include "prove/curve_orders.h"
+#include "prove/curve_point.h"
+#include "prove/discriminants.h"
+#include "prove/down_run.h"
+#include "prove/modular_sqrt.h"
+
+namespace {
+
+using prove::Num;
+
+TEST(ProveLogic, QMustExceedTheFourthRootBoundExactly) {
+  // (n^(1/4) + 1)^2 for n = 10^8 is exactly 101^2 = 10201; for n = 10^8 + 1 a little more.
+  const struct {
+    unsigned long q, n;
+    bool large;
+  } cases[] = {
+      {10201, 100000000, false}, {10202, 100000000, true}, {10202, 100000001, true},
+      {10201, 99999999, true},   {4, 1, false},            {5, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.q) + " against " + std::to_string(c.n));
+    EXPECT_EQ(prove::LargeEnough(Num(static_cast<long>(c.q)), Num(static_cast<long>(c.n))), c.large);
+  }
+  // Against a floating-point reference away from the boundary, over a range of sizes.
+  for (unsigned long n = 17; n < 2000000; n = n * 3 + 1)
+    for (unsigned long q = 2; q < 4 * n; q = q * 5 / 4 + 1) {
+      const double bound = (std::pow(static_cast<double>(n), 0.25) + 1) * (std::pow(static_cast<double>(n), 0.25) + 1);
+      if (std::fabs(static_cast<double>(q) - bound) < 1e-6 * bound) continue;
+      EXPECT_EQ(prove::LargeEnough(Num(static_cast<long>(q)), Num(static_cast<long>(n))), q > bound) << q << " " << n;
+    }
+}
+
+// #E(F_p) for y^2 = x^3 + a x + b by counting.
+long CountPoints(long p, long a, long b) {
+  long count = 1;
+  for (long x = 0; x < p; ++x) {
+    const long rhs = ((x * x % p * x + a * x + b) % p + p) % p;
+    long j = 0;
+    for (long y = 0; y < p; ++y) j += (y * y % p == rhs);
+    count += j;
+  }
+  return count;
+}
+
+TEST(ProveLogic, ThePointTestPassesOnlyForAPointOfOrderQ) {
+  // p = 1009, y^2 = x^3 + 2x + 3: its order, split as s q with q its largest prime.
+  const long p = 1009, a = 2, b = 3;
+  const long m = CountPoints(p, a, b);
+  long q = m, f = 2, rest = m;
+  for (; f * f <= rest; ++f)
+    while (rest % f == 0) {
+      q = f;
+      rest /= f;
+    }
+  if (rest > 1) q = rest;
+  const long s = m / q;
+  // A point: the first x whose right side is a square.
+  Num x, y, rhs, n(p), sn(s), qn(q), an(a), wrong(q + 2);
+  for (long xi = 1;; ++xi) {
+    mpz_set_si(rhs, ((xi * xi % p * xi + a * xi + b) % p + p) % p);
+    if (mpz_jacobi(rhs, n) == 1 && prove::SqrtMod(y, rhs, n)) {
+      mpz_set_si(x, xi);
+      if (prove::CheckPoint(n, an, x, y, sn, qn) != prove::PointCheck::kSPIsInfinity) break;
+    }
+  }
+  EXPECT_EQ(prove::CheckPoint(n, an, x, y, sn, qn), prove::PointCheck::kPasses) << "m = " << m << ", q = " << q;
+  EXPECT_EQ(prove::CheckPoint(n, an, x, y, sn, wrong), prove::PointCheck::kOrderIsNotQ);
+  EXPECT_EQ(prove::CheckPoint(n, an, x, y, Num(m), Num(2L)), prove::PointCheck::kSPIsInfinity);
+  // The orders Cornacchia gives for D = -7 are those of the curves with that complex multiplication.
+  Num root, d(-7L), big(1000003L);
+  ASSERT_TRUE(prove::SqrtMod(root, d, big));
+  for (const Num& t : prove::CurveTraces(big, -7, root)) {
+    Num four;
+    mpz_mul(four, t, t);
+    EXPECT_LT(mpz_cmp_ui(four, 4 * 1000003UL), 0);  // Hasse: t^2 < 4n
+  }
+  EXPECT_EQ(prove::ClassNumber(-23), 3);
+  EXPECT_EQ(prove::ClassNumber(-163), 1);
+  EXPECT_EQ(prove::ClassNumber(-420), 8);
+}
+
+TEST(ProveLogic, TheCertificateTextReadsBackAsWritten) {
+  prove::Certificate cert;
+  cert.kind = prove::ProofKind::kEllipticCurve;
+  cert.steps.push_back({Num(1000003L), Num(-17L), Num(12L), Num(5L), Num(7L), Num(9L)});
+  cert.steps.push_back({Num(83341L), Num(3L), Num(2L), Num(0L), Num(1L), Num(2L)});
+  cert.n = cert.steps[0].n;
+  const std::string text = prove::CertificateText(cert);
+  prove::Certificate back;
+  std::string why;
+  ASSERT_TRUE(prove::ReadCertificate(text, 100, back, why)) << why;
+  EXPECT_EQ(prove::CertificateText(back), text);
+  // Depth and number size are bounded, so a hostile file cannot exhaust the reader.
+  EXPECT_FALSE(prove::ReadCertificate(std::string(50, '[') + "1" + std::string(50, ']'), 100, back, why));
+  EXPECT_NE(why.find("nested"), std::string::npos) << why;
+  EXPECT_FALSE(prove::ReadCertificate(std::string(101, '7'), 100, back, why));
+}
+
+}  // namespace
