@@ -2,14 +2,29 @@
 // nothing beside tasks that each take a modular exponentiation or more.
 #include "prove/workers.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 
-#include "shared/processor_set.h"
+#include "engine/primality_binding.h"
 
 namespace prove {
 
+namespace {
+
+// The processors the process may run on (the set it started with: the program never narrows it).
+int ProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
+
+}  // namespace
+
 Workers::Workers(int threads) {
-  const int want = threads > 0 ? threads : mpug::StartupProcessorCount();
+  const int want = threads > 0 ? threads : ProcessorCount();
   for (int i = 1; i < want; ++i) threads_.emplace_back([this] { Loop(); });
 }
 
@@ -24,7 +39,7 @@ Workers::~Workers() {
 
 void Workers::Loop() {
   // A team started from a thread held to one processor still spreads over the whole set.
-  mpug::UseStartupProcessors();
+  engine::UseStartupProcessors();
   unsigned long seen = 0;
   for (;;) {
     {
