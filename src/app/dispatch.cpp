@@ -6,6 +6,7 @@
 #include "app/command_guard.h"
 #include "app/controls.h"
 #include "app/event_loop.h"
+#include "calc/operation_entries.h"
 #include "core/control_ids.h"
 
 // Command headers of the subsystems, one line each.
@@ -25,127 +26,99 @@ namespace {
 
 long long g_eventsTaken = 0;
 
+// A control's command, and whether the number in memory stays: the command only reads it, or
+// replaces it through cmd::ReplaceNumber (nothing it calls writes it otherwise), so the command
+// guard keeps no copy of the number for it. A command not marked so is safe, only slower.
+enum NumberInMemory : bool { kMayChange = false, kStays = true };
+struct Row {
+  Command command;
+  NumberInMemory number = kMayChange;
+};
+
 void Exit() { loop::QuitRequested = true; }
 
-const std::unordered_map<int, Command>& Table() {
-  static const std::unordered_map<int, Command> table = {
-      // Shell.
-      {ctl::kExit, Exit},
-      // Results list and settings.
-      {ctl::kResults, shell::SelectResultLine},
-      {ctl::kCopyAll, shell::CopyAllResults},
-      {ctl::kClearResults, shell::ClearResults},
-      {ctl::kCopyLine, shell::CopyResultLine},
-      {ctl::kSetWorkDir, shell::ChooseWorkDirectory},
-      {ctl::kLimits, shell::SelectLimit},
-      {ctl::kApplyLimit, shell::ApplyLimit},
-      // Generation.
-      {ctl::kStartGeneration, gen::StartGeneration},
-      {ctl::kRetrieve, gen::RecreateSelectedNumber},
-      {ctl::kSegmentPresets, gen::SelectSegmentPreset},
-      {ctl::kDigitStatistics, gen::ShowDigitStatistics},
-      // Verification.
-      {ctl::kVerifyFile, verify::VerifyFileNumber},
-      {ctl::kVerifyClipboard, verify::VerifyClipboardNumber},
-      {ctl::kYourPaste, verify::PasteYourNumber},
-      {ctl::kCheck, verify::CheckYourNumber},
-      {ctl::kYourCopy, verify::CopyYourNumber},
-      {ctl::kYourClear, verify::ClearYourNumber},
-      {ctl::kIsPrime, verify::VerifyNumberInMemory},
-      // Calculator.
-      {ctl::kAdd, calc::RunCalculatorOperation},
-      {ctl::kSubtract, calc::RunCalculatorOperation},
-      {ctl::kDivide, calc::RunCalculatorOperation},
-      {ctl::kMultiply, calc::RunCalculatorOperation},
-      {ctl::kPower, calc::RunCalculatorOperation},
-      {ctl::kRoot, calc::RunCalculatorOperation},
-      {ctl::kNextPrime, calc::RunCalculatorOperation},
-      {ctl::kPrevPrime, calc::RunCalculatorOperation},
-      {ctl::kMod, calc::RunCalculatorOperation},
-      {ctl::kGcd, calc::RunCalculatorOperation},
-      {ctl::kShiftLeft, calc::RunCalculatorOperation},
-      {ctl::kShiftRight, calc::RunCalculatorOperation},
-      {ctl::kReverse, calc::RunCalculatorOperation},
-      {ctl::kTimes10, calc::RunCalculatorOperation},
-      {ctl::kDiv10, calc::RunCalculatorOperation},
-      {ctl::kAddUi, calc::RunCalculatorOperation},
-      {ctl::kGcfM, calc::RunCalculatorOperation},
-      {ctl::kConcat, calc::RunCalculatorOperation},
-      {ctl::kLcm, calc::RunCalculatorOperation},
-      {ctl::kOperandPaste, calc::PasteOperand},
-      {ctl::kOperandCopy, calc::CopyOperand},
-      {ctl::kOperandClear, calc::ClearOperand},
-      {ctl::kOperandOne, calc::SetOperandOne},
-      {ctl::kOperandTwo, calc::SetOperandTwo},
-      {ctl::kUndo, calc::UndoLastCalculation},
-      {ctl::kAutoUndo, calc::SwitchAutoUndo},
-      {ctl::kViewNumber, calc::ViewNumber},
-      {ctl::kMemStore, calc::StoreInMemory},
-      {ctl::kMemRecall, calc::RecallMemory},
-      {ctl::kMemClear, calc::ClearMemory},
-      {ctl::kMemPlus, calc::AddToMemory},
-      {ctl::kMemMinus, calc::SubtractFromMemory},
-      {ctl::kAnalyze, calc::AnalyzeDigits},
-      {ctl::kFact, calc::FactorizeNumber},
-      // Files.
-      {ctl::kSaveNumber, files::SaveNumberToFile},
-      {ctl::kExportExcel, files::ExportToSpreadsheet},
-      {ctl::kSaveParameters, files::SaveParameters},
-      {ctl::kLoadParameters, files::LoadParameters},
-      // Help.
-      {ctl::kAbout, help::ShowAbout},
-      {ctl::kWebsite, help::OpenWebPage},
-      {ctl::kUserManual, help::ShowUserManual},
-      {ctl::kCalcHelp, help::ShowCalculatorHelp},
-  };
+const std::unordered_map<int, Row>& Table() {
+  static const std::unordered_map<int, Row> table = [] {
+    std::unordered_map<int, Row> rows = {
+        // Shell.
+        {ctl::kExit, {Exit, kStays}},
+        // Results list and settings.
+        {ctl::kResults, {shell::SelectResultLine, kStays}},
+        {ctl::kCopyAll, {shell::CopyAllResults, kStays}},
+        {ctl::kClearResults, {shell::ClearResults, kStays}},
+        {ctl::kCopyLine, {shell::CopyResultLine, kStays}},
+        {ctl::kSetWorkDir, {shell::ChooseWorkDirectory, kStays}},
+        {ctl::kLimits, {shell::SelectLimit, kStays}},
+        {ctl::kApplyLimit, {shell::ApplyLimit, kStays}},
+        // Generation.
+        {ctl::kStartGeneration, {gen::StartGeneration}},
+        {ctl::kRetrieve, {gen::RecreateSelectedNumber}},
+        {ctl::kSegmentPresets, {gen::SelectSegmentPreset}},
+        {ctl::kDigitStatistics, {gen::ShowDigitStatistics}},
+        // Verification.
+        {ctl::kVerifyFile, {verify::VerifyFileNumber}},
+        {ctl::kVerifyClipboard, {verify::VerifyClipboardNumber, kStays}},
+        {ctl::kYourPaste, {verify::PasteYourNumber}},
+        {ctl::kCheck, {verify::CheckYourNumber, kStays}},
+        {ctl::kYourCopy, {verify::CopyYourNumber}},
+        {ctl::kYourClear, {verify::ClearYourNumber}},
+        {ctl::kIsPrime, {verify::VerifyNumberInMemory, kStays}},
+        // Calculator.
+        {ctl::kOperandPaste, {calc::PasteOperand}},
+        {ctl::kOperandCopy, {calc::CopyOperand}},
+        {ctl::kOperandClear, {calc::ClearOperand}},
+        {ctl::kOperandOne, {calc::SetOperandOne}},
+        {ctl::kOperandTwo, {calc::SetOperandTwo}},
+        {ctl::kUndo, {calc::UndoLastCalculation}},
+        {ctl::kAutoUndo, {calc::SwitchAutoUndo}},
+        {ctl::kViewNumber, {calc::ViewNumber}},
+        {ctl::kMemStore, {calc::StoreInMemory}},
+        {ctl::kMemRecall, {calc::RecallMemory}},
+        {ctl::kMemClear, {calc::ClearMemory}},
+        {ctl::kMemPlus, {calc::AddToMemory}},
+        {ctl::kMemMinus, {calc::SubtractFromMemory}},
+        {ctl::kAnalyze, {calc::AnalyzeDigits}},
+        {ctl::kFact, {calc::FactorizeNumber}},
+        // Files.
+        {ctl::kSaveNumber, {files::SaveNumberToFile, kStays}},
+        {ctl::kExportExcel, {files::ExportToSpreadsheet, kStays}},
+        {ctl::kSaveParameters, {files::SaveParameters, kStays}},
+        {ctl::kLoadParameters, {files::LoadParameters}},
+        // Help.
+        {ctl::kAbout, {help::ShowAbout, kStays}},
+        {ctl::kWebsite, {help::OpenWebPage, kStays}},
+        {ctl::kUserManual, {help::ShowUserManual, kStays}},
+        {ctl::kCalcHelp, {help::ShowCalculatorHelp, kStays}},
+    };
+    // The nineteen operation buttons, from the calculator's rows.
+    for (const core::OperationEntry& operation : calc::OperationEntries())
+      rows.emplace(operation.button, Row{calc::RunCalculatorOperation});
+    return rows;
+  }();
   return table;
 }
 
-// The commands that only read the number in memory, or replace it through cmd::ReplaceNumber
-// (nothing they call writes it otherwise): the command guard keeps no copy of the number for them.
-// A command missing here is safe, only slower.
-bool NumberStays(int id) {
-  switch (id) {
-    case ctl::kExit:
-    case ctl::kResults:
-    case ctl::kCopyAll:
-    case ctl::kClearResults:
-    case ctl::kCopyLine:
-    case ctl::kSetWorkDir:
-    case ctl::kLimits:
-    case ctl::kApplyLimit:
-    case ctl::kCheck:
-    case ctl::kVerifyClipboard:
-    case ctl::kIsPrime:
-    case ctl::kSaveNumber:
-    case ctl::kExportExcel:
-    case ctl::kSaveParameters:
-    case ctl::kAbout:
-    case ctl::kWebsite:
-    case ctl::kUserManual:
-    case ctl::kCalcHelp:
-      return true;
-    default:
-      return false;
-  }
+const Row* RowOf(int id) {
+  const auto& table = Table();
+  const auto it = table.find(id);
+  return it == table.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
 const Command* CommandOf(int id) {
-  const auto& table = Table();
-  const auto it = table.find(id);
-  return it == table.end() ? nullptr : &it->second;
+  const Row* row = RowOf(id);
+  return row ? &row->command : nullptr;
 }
 
 void ControlEvent(int id) {
   // Events taken while a command drains the queue are dropped: commands never overlap.
   if (cmd::Running()) return;
   ++g_eventsTaken;
-  if (const Command* command = CommandOf(id)) {
+  if (const Row* row = RowOf(id)) {
     {
       cmd::Scope running;
-      cmd::RunCommand([&] { command->run(id); }, NumberStays(id));
+      cmd::RunCommand([&] { row->command.run(id); }, row->number == kStays);
     }
     // A STOP tick that no run consumed is withdrawn when the command ends: no run starts stopped.
     ctl::SetChecked(ctl::kStop, false);

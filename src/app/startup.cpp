@@ -14,6 +14,7 @@
 #include "app/window_style.h"
 #include "calc/analyze_digit_positions.h"
 #include "calc/calculator_setup.h"
+#include "calc/operation_entries.h"
 #include "core/program_tables.h"
 #include "core/settings.h"
 #include "engine/engine_setup.h"
@@ -46,10 +47,11 @@ bool Run(const std::string& libraryFolder) {
   // 8. The list font.
   (void)ui::ListFont();
   // 9-10. The line-break texts, the separator line and MaxResultDigits are constants.
-  // 11-13. Verdict texts, the digit-box key map, the operation map.
-  core::BuildVerdicts();
+  // 11-13. Verdict texts, the digit-box key map, the operation map (the calculator's rows give
+  //        the operations' buttons and descriptions).
+  core::BuildVerdicts(calc::OperationEntries());
   core::BuildDigitBoxKeys();
-  core::BuildOperationMap();
+  core::BuildOperationMap(calc::OperationEntries());
   // 14. The list font on its controls, and the drop-down lists' items.
   g_window->FillLists();
   // 15. The per-digit tables of the digit statistics are allocated here.

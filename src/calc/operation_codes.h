@@ -1,4 +1,5 @@
-// The calculator's operation codes and the fixed sizes its checks use (none of them is a setting).
+// The calculator's operation codes (each has its row in operations.cpp) and the fixed sizes its
+// checks use (none of them is a setting).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ enum Code : int {
   kAddUi = 16,
   kLcm = 17,
   kConcat = 18,
-  kGcfMemory = 19,
+  kGcdMemory = 19,
 };
 
 // The longest operand, in characters after cleaning.
@@ -39,10 +40,5 @@ inline constexpr int64_t kWorkerLength = 100'000;
 // Power and Root take at most these exponents and degrees.
 inline constexpr uint64_t kMaxPower = 100;
 inline constexpr uint64_t kMaxRootDegree = 1000;
-
-// Codes that change the number in memory as text rather than through the accumulator.
-bool WorksOnText(int code);
-// Codes whose result line is followed by "Value used " and the operand.
-bool ShowsOperand(int code);
 
 }  // namespace calc

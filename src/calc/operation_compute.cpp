@@ -1,43 +1,22 @@
-// The library calls of each operation, on the GUI thread for small numbers and on the worker for
+// Where each operation's computation runs: on the GUI thread for small numbers, on the worker for
 // long ones.
 #include "calc/operation_compute.h"
 
 #include <algorithm>
 
 #include "calc/operation_codes.h"
+#include "calc/operations.h"
 #include "engine/runners.h"
 
 namespace calc {
 namespace {
 
-// GCF M reads the calculator memory, the others the operand, besides the number.
-bool Long(int code, const WorkingNumbers& w, const BigInt& memory, int64_t estimatedDigits) {
-  const BigInt& other = code == kGcfMemory ? memory : w.OperandNumber;
+// The number and the second input the operation reads (the calculator memory or the operand).
+bool Long(const Operation& operation, const WorkingNumbers& w, const BigInt& memory, int64_t estimatedDigits) {
+  const BigInt& other = operation.valueUsed == ValueUsed::kMemory ? memory : w.OperandNumber;
   const auto inputs = static_cast<int64_t>(
       std::max(mpz_sizeinbase(w.Accumulator.get(), 10), mpz_sizeinbase(other.get(), 10)));
   return std::max(inputs, estimatedDigits) > kWorkerLength;
-}
-
-bool Compute(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory) {
-  mpz_ptr a = w.Accumulator.get();
-  mpz_srcptr b = w.OperandNumber.get();
-  switch (code) {
-    case kAdd: mpz_add(a, a, b); break;
-    case kSubtract: mpz_sub(a, a, b); break;
-    case kDivide: mpz_tdiv_q(a, a, b); break;
-    case kMultiply: mpz_mul(a, a, b); break;
-    case kPower: mpz_pow_ui(a, a, n); break;
-    case kRoot: return mpz_root(a, a, n) != 0;
-    case kMod: mpz_mod(a, a, b); break;
-    case kGcd: mpz_gcd(a, a, b); break;
-    case kShiftLeft: mpz_mul_2exp(a, a, n); break;
-    case kShiftRight: mpz_tdiv_q_2exp(a, a, n); break;
-    case kAddUi: mpz_add_ui(a, a, n); break;
-    case kLcm: mpz_lcm(a, a, b); break;
-    case kGcfMemory: mpz_gcd(a, a, memory.get()); break;
-    default: break;
-  }
-  return false;
 }
 
 }  // namespace
@@ -48,17 +27,13 @@ void LoadWorkingNumbers(WorkingNumbers& w, std::string_view number, std::string_
 }
 
 bool ComputeNumeric(int code, WorkingNumbers& w, uint64_t n, const BigInt& memory, int64_t estimatedDigits) {
-  if (code == kNextPrime) {
-    engine::RunNextPrime(w.Accumulator);
-    return false;
-  }
-  if (code == kPrevPrime) {
-    engine::RunPrevPrime(w.Accumulator);
-    return false;
-  }
-  if (!Long(code, w, memory, estimatedDigits)) return Compute(code, w, n, memory);
+  const Operation* operation = FindOperation(code);
+  if (!operation || !operation->compute) return false;
+  // A prime search runs on the worker through its runner already.
+  if (operation->kind == Kind::kPrimeSearch || !Long(*operation, w, memory, estimatedDigits))
+    return operation->compute(w, n, memory);
   bool exact = false;
-  engine::RunWorkerTask([&](const std::atomic<bool>&) { exact = Compute(code, w, n, memory); });
+  engine::RunWorkerTask([&](const std::atomic<bool>&) { exact = operation->compute(w, n, memory); });
   return exact;
 }
 
@@ -79,15 +54,8 @@ int64_t DecimalLength(const BigInt& x) {
 }
 
 void ComputeText(int code, DigitString& number, std::string_view operandText) {
-  switch (code) {
-    case kReverse: std::reverse(number.begin(), number.end()); break;
-    case kTimes10: number += '0'; break;
-    case kDiv10:
-      if (!number.empty()) number.pop_back();
-      break;
-    case kConcat: number.append(operandText); break;
-    default: break;
-  }
+  const Operation* operation = FindOperation(code);
+  if (operation && operation->computeText) operation->computeText(number, operandText);
 }
 
 }  // namespace calc

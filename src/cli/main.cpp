@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   cli::CatchInterrupt();
   // The start-up steps the commands rely on, as the window takes them.
   gen::RngSeed(1959);
-  core::BuildVerdicts();
+  core::BuildVerdicts({});  // the verdicts; the command line has no calculator
   core::SetDefaultLimits();
   const engine::BindResult bound = engine::BindPrimalityLibrary(ProgramFolder());
   if (!bound.ok) return cli::Fail(bound.message, cli::kBadInput);

@@ -106,7 +106,7 @@ enum : int {
   kMemStore = 97,
   kMemRecall = 98,
   kMemClear = 99,
-  kGcfM = 100,
+  kGcdMemory = 100,
   kCalcHelp = 101,
   kConcat = 102,
   kLcm = 103,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -19,13 +20,22 @@ extern std::unordered_map<std::string, int64_t> OperationMap;
 // "u1".."u9" final digits and "f1".."f0" first digits -> digit check box number.
 extern std::unordered_map<std::string, int> DigitBoxKeys;
 
-void BuildVerdicts();
+// What start-up's tables take from each calculator operation (the calculator's rows).
+struct OperationEntry {
+  int64_t code;             // 1..19
+  int button;               // the control that runs it
+  const char* description;  // "through addition", ...
+};
+
+// The verdict texts, and the descriptions of the given operations at code + 10.
+void BuildVerdicts(std::span<const OperationEntry> operations);
 // The text of a verdict.
 const std::string& VerdictText(Verdict verdict);
 // The description of calculator operation `code` (1..19): "through addition", ...
 const std::string& OperationDescription(int64_t code);
 
 void BuildDigitBoxKeys();
-void BuildOperationMap();
+// The given operations' buttons, in the order given.
+void BuildOperationMap(std::span<const OperationEntry> operations);
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "calc/operation_entries.h"
 #include "core/program_tables.h"
 #include "engine/primality_binding.h"
 #include "platform/dialogs.h"
@@ -59,7 +60,7 @@ TEST(Startup, MissingPrimalityLibraryShowsErroAndEndsWithExitCodeZero) {
 }
 
 TEST(Startup, VerdictTextsFillTheirRangesAndLeaveTheRestEmpty) {
-  core::BuildVerdicts();
+  core::BuildVerdicts(calc::OperationEntries());
   const char* verdicts[] = {"NOT prime", "It could be a prime", "Is prime", "Is composite",
                             "Possible prime", "Not done", "Timeout"};
   ASSERT_EQ(core::TestVerdict.size(), 41u);
@@ -78,7 +79,7 @@ TEST(Startup, VerdictTextsFillTheirRangesAndLeaveTheRestEmpty) {
 }
 
 TEST(Startup, OperationMapKnowsTheNineteenOperationButtonsOnly) {
-  core::BuildOperationMap();
+  core::BuildOperationMap(calc::OperationEntries());
   const std::pair<const char*, int64_t> operations[] = {
       {"69", 1},  {"70", 2},  {"71", 3},  {"72", 4},  {"77", 5},  {"78", 6},  {"79", 7},
       {"80", 8},  {"85", 9},  {"86", 10}, {"87", 11}, {"88", 12}, {"93", 13}, {"94", 14},

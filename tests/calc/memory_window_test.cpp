@@ -81,10 +81,10 @@ TEST_F(Memory, PlusAndMinus) {
 
 TEST_F(Memory, GcfMUsesTheMemoryAndNamesIt) {
   SetMemory("12");
-  EXPECT_EQ(Press(ctl::kGcfM, "18", "999"),
+  EXPECT_EQ(Press(ctl::kGcdMemory, "18", "999"),
             (Lines{"New number with 1 digits through GCF M, placed in memory", "Number >>> 6", "Value used 12", kSeparator}));
   SetMemory(std::string(120, '9'));
-  const Lines lines = Press(ctl::kGcfM, "27");
+  const Lines lines = Press(ctl::kGcdMemory, "27");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], "Value used " + std::string(54, '9') + "..." + std::string(54, '9'));
 }

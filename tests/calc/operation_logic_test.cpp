@@ -161,7 +161,7 @@ TEST(CalcChecks, LevelsTextsAndEstimates) {
       {calc::kDiv10, "7", "", 2, "Number has only 1 digit!", 0, 0, ""},
       {calc::kDiv10, "70", "", 0, "", 0, 0, ""},
       {calc::kAddUi, "1", "18446744073709551621", 0, "", 0, 5, ""},  // 2^64 + 5: the low 64 bits
-      {calc::kGcfMemory, "12", "", 3, "Calculator memory is empty! Use M button first.", 0, 0, ""},
+      {calc::kGcdMemory, "12", "", 3, "Calculator memory is empty! Use M button first.", 0, 0, ""},
       // Results that could exceed MaxResultDigits are never computed.
       {calc::kTimes10, std::string(78'000'000, '1'), "", 3, tooMany, 0, 0, ""},
       {calc::kTimes10, std::string(77'999'999, '1'), "", 0, "", 0, 0, ""},
@@ -172,7 +172,7 @@ TEST(CalcChecks, LevelsTextsAndEstimates) {
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " of " + std::to_string(c.number.size()) + " digits, operand " +
                  c.operand.substr(0, 20));
-    const calc::CheckResult r = Check(c.code, c.number, c.operand, c.code == calc::kGcfMemory);
+    const calc::CheckResult r = Check(c.code, c.number, c.operand, c.code == calc::kGcdMemory);
     EXPECT_EQ(r.level, c.level);
     EXPECT_EQ(r.text, c.text);
     EXPECT_EQ(r.estimated, c.estimated);
@@ -181,7 +181,7 @@ TEST(CalcChecks, LevelsTextsAndEstimates) {
       EXPECT_EQ(r.n, c.n);
     }
   }
-  EXPECT_EQ(Check(calc::kGcfMemory, "12", "", false).level, 0);
+  EXPECT_EQ(Check(calc::kGcdMemory, "12", "", false).level, 0);
   const calc::CheckResult farShift = Check(calc::kShiftLeft, "5", "18446744073709551615");
   EXPECT_EQ(farShift.level, 1);
   EXPECT_GT(farShift.estimated, core::kMaxResultDigits);
@@ -249,7 +249,7 @@ TEST(CalcCompute, LongOperandsOnTheWorkerGiveTheSameResults) {
   BigInt longMemory;
   BigIntFromDigits(longMemory, big);
   calc::LoadWorkingNumbers(w, "12", "");
-  calc::ComputeNumeric(calc::kGcfMemory, w, 0, longMemory);
+  calc::ComputeNumeric(calc::kGcdMemory, w, 0, longMemory);
   EXPECT_GT(engine::PollCount(), polls);
   EXPECT_EQ(BigIntToDigits(w.Accumulator), "3");
   // A short number with a long result (here 50,000 digits squared) goes to the worker as well.

@@ -144,7 +144,7 @@ TEST_F(Ops, NoNumberOrANumberThatIsNoDecimalNumberIsRefused) {
       {"21-", "The number in memory is not a valid decimal number: the character '-' at position 3 is not a digit."},
   };
   for (const Case& c : cases) {
-    for (int button : {ctl::kAdd, ctl::kRoot, ctl::kReverse, ctl::kGcfM}) {
+    for (int button : {ctl::kAdd, ctl::kRoot, ctl::kReverse, ctl::kGcdMemory}) {
       SCOPED_TRACE(c.number + " button " + std::to_string(button));
       harness::ResetDialogs();
       harness::Answer(dlg::Answer::Ok);
@@ -179,7 +179,7 @@ TEST_F(Ops, QuestionsAndRefusalsComputeNothing) {
        {"NextPrime can take a long time. Continue?\r\rContinue?"}},
       {ctl::kPrevPrime, std::string(10001, '1'), "", {dlg::Answer::No},
        {"PrevPrime can take a long time. Continue?\r\rContinue?"}},
-      {ctl::kGcfM, "12", "", {dlg::Answer::Ok}, {"Calculator memory is empty! Use M button first."}},
+      {ctl::kGcdMemory, "12", "", {dlg::Answer::Ok}, {"Calculator memory is empty! Use M button first."}},
       {ctl::kRoot, "-16", "2", {dlg::Answer::Ok}, {"An even root of a negative number does not exist!"}},
       {ctl::kPrevPrime, "2", "", {dlg::Answer::Ok}, {"There is no prime smaller than the number in memory!"}},
       {ctl::kShiftLeft, "5", "18446744073709551616", {dlg::Answer::Yes, dlg::Answer::Ok},

@@ -90,7 +90,7 @@ TEST_F(Help, ShippedCalculatorHelpNamesEveryButtonOfTheFrame) {
   ASSERT_TRUE(help::ReadWholeFile(std::string(QZ_SOURCE_DIR) + "/data/help_calculator.txt", text));
   for (int id : {ctl::kAdd, ctl::kSubtract, ctl::kDivide, ctl::kMultiply, ctl::kPower, ctl::kRoot, ctl::kNextPrime,
                  ctl::kPrevPrime, ctl::kMod, ctl::kGcd, ctl::kShiftLeft, ctl::kShiftRight, ctl::kReverse,
-                 ctl::kTimes10, ctl::kDiv10, ctl::kAddUi, ctl::kGcfM, ctl::kConcat, ctl::kLcm, ctl::kOperandPaste,
+                 ctl::kTimes10, ctl::kDiv10, ctl::kAddUi, ctl::kGcdMemory, ctl::kConcat, ctl::kLcm, ctl::kOperandPaste,
                  ctl::kOperandCopy, ctl::kOperandClear, ctl::kOperandOne, ctl::kOperandTwo, ctl::kUndo,
                  ctl::kAutoUndo, ctl::kViewNumber, ctl::kMemStore, ctl::kMemRecall, ctl::kMemClear, ctl::kMemPlus,
                  ctl::kMemMinus, ctl::kAnalyze, ctl::kFact, ctl::kIsPrime, ctl::kSaveNumber, ctl::kCalcHelp,

@@ -9,7 +9,7 @@
 #include "app/window_steps.h"
 #include "calc/calculator_state.h"
 #include "calc/calculator_texts.h"
-#include "calc/operation_codes.h"
+#include "calc/operations.h"
 #include "core/program_tables.h"
 #include "engine/number_state.h"
 #include "engine/number_text.h"
@@ -29,9 +29,11 @@ void ReportNumberInMemory(ResultReport report) {
                                 report.note, report.tail));
   if (!autoUndo) steps::ShowNumber(engine::NumberInMemory);
   results::Append(engine::NumberLine(engine::NumberInMemory));
-  if (ShowsOperand(static_cast<int>(OperationCode)))
+  const Operation* operation = FindOperation(OperationCode);
+  const ValueUsed used = operation ? operation->valueUsed : ValueUsed::kNone;
+  if (used == ValueUsed::kOperand)
     results::Append(ValueUsedLine(OperandText));
-  else if (OperationCode == kGcfMemory)
+  else if (used == ValueUsed::kMemory)
     results::Append(ValueUsedLine(engine::ShortNumber(engine::RunToDigits(CalculatorMemory))));
   results::ScrollResultsToEnd();
   results::Append(results::Separator());

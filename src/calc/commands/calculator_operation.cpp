@@ -13,8 +13,8 @@
 #include "calc/commands/calculator_commands.h"
 #include "calc/operand_check.h"
 #include "calc/operation_checks.h"
-#include "calc/operation_codes.h"
 #include "calc/operation_compute.h"
+#include "calc/operations.h"
 #include "core/program_constants.h"
 #include "core/program_tables.h"
 #include "engine/number_state.h"
@@ -46,6 +46,8 @@ bool Confirmed(const CheckResult& check) {
 void RunCalculatorOperation(int control) {
   const auto entry = core::OperationMap.find(std::to_string(control));
   if (entry == core::OperationMap.end()) return;
+  const Operation* operation = FindOperation(entry->second);
+  if (!operation) return;
   OperationCode = entry->second;
   const int code = static_cast<int>(OperationCode);
   OperandText = ctl::Text(ctl::kOperand);
@@ -75,12 +77,11 @@ void RunCalculatorOperation(int control) {
   }
 
   cmd::DrainEvents();
-  if (WorksOnText(code)) {
+  if (operation->kind == Kind::kText) {
     ComputeText(code, number, OperandText);
     report.inAccumulator = false;
-  } else {
-    const uint64_t n = code == kAddUi ? mpz_get_ui(working->OperandNumber.get()) : check.n;
-    if (ComputeNumeric(code, *working, n, CalculatorMemory, check.estimated)) report.note = " (exact!)";
+  } else if (ComputeNumeric(code, *working, check.n, CalculatorMemory, check.estimated)) {
+    report.note = " (exact!)";
   }
   cmd::DrainEvents();
   report.tail = kPlacedInMemory;
