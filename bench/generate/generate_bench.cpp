@@ -12,6 +12,7 @@
 #include "generate/generation_parameters.h"
 #include "generate/perfect_power.h"
 #include "generate/seeded_generator.h"
+#include "generate/small_prime_power_screen.h"
 
 namespace {
 

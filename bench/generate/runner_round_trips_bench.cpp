@@ -9,6 +9,7 @@
 #include "engine/bigint.h"
 #include "engine/engine_setup.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "generate/candidate_builder.h"
 #include "generate/generation_parameters.h"
 #include "generate/generation_state.h"

@@ -18,6 +18,7 @@
 #include "core/program_tables.h"
 #include "core/settings.h"
 #include "engine/engine_setup.h"
+#include "engine/worker_task.h"
 #include "generate/seeded_generator.h"
 #include "help/commands/help_commands.h"
 #include "platform/dialogs.h"

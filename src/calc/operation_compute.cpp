@@ -7,6 +7,7 @@
 #include "calc/operation_codes.h"
 #include "calc/operations.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 
 namespace calc {
 namespace {

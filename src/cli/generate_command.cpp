@@ -9,7 +9,8 @@
 #include "cli/progress.h"
 #include "core/settings.h"
 #include "engine/stop_request.h"
-#include "generate/generation_run.h"
+#include "generate/generation_procedures.h"
+#include "generate/generation_report.h"
 #include "generate/generation_state.h"
 #include "platform/clock.h"
 

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "engine/engine_setup.h"
 #include "engine/primality_binding.h"
+#include "engine/worker_task.h"
 #include "generate/seeded_generator.h"
 
 namespace {

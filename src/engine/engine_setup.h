@@ -1,8 +1,7 @@
-// What start-up asks of the engine, without GMP's header: the primality library, the small-prime
-// data and the polling hook through which long computations keep the window alive.
+// What start-up asks of the engine, without GMP's header: the primality library and the
+// small-prime data (the polling hook is worker_task.h's).
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -24,11 +23,5 @@ bool PrimalityLibraryBound();
 // Builds the small-prime product and table once (a sieve and a balanced product tree); later
 // calls do nothing.
 void BuildSmallPrimeData();
-
-// Called on every pass of a runner's polling loop (the window drains its events there). Unset, a
-// pass only sleeps.
-void SetPollHook(std::function<void()> hook);
-// How many polling passes have run since start (tests count polls instead of timing them).
-long long PollCount();
 
 }  // namespace engine

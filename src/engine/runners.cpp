@@ -4,6 +4,7 @@
 #include "engine/fermat_base2.h"
 #include "engine/primality_binding.h"
 #include "engine/small_primes.h"
+#include "engine/worker_task.h"
 
 namespace engine {
 

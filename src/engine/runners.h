@@ -1,4 +1,5 @@
-// Long library computations on one worker thread while the GUI thread keeps draining its events.
+// The runners: each library computation that may take long, on the worker (worker_task.h) while
+// the GUI thread keeps draining its events.
 #pragma once
 
 #include <atomic>
@@ -11,12 +12,6 @@
 #include "engine/engine_setup.h"
 
 namespace engine {
-
-// Runs task on one worker thread; the caller's thread polls (hook + 10 ms sleep) until it is done.
-// With limitMs >= 0 the stop flag is raised once the limit has passed; the task must then return
-// soon. Returns true when the task finished before the limit.
-bool RunWorkerTask(const std::function<void(const std::atomic<bool>& stop)>& task,
-                   int64_t limitMs = -1);
 
 // GMP's verdicts with the given repetitions, from the primality library (needs it bound): "NOT
 // prime", "It could be a prime" or "Is prime".

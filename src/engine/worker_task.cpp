@@ -1,4 +1,6 @@
 // The worker-thread mechanism: one task on its own thread while the calling thread keeps polling.
+#include "engine/worker_task.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "engine/primality_binding.h"
-#include "engine/runners.h"
 #include "engine/stop_request.h"
 
 namespace engine {

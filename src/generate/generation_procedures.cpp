@@ -1,14 +1,17 @@
 // The two generation procedures: previous prime below each candidate, or the small-factor and
 // perfect-power tests. Every long step runs on the worker while the caller's hooks keep it alive.
+#include "generate/generation_procedures.h"
+
 #include <string>
 #include <utility>
 
 #include "engine/runners.h"
 #include "engine/stop_request.h"
+#include "engine/worker_task.h"
 #include "generate/candidate_builder.h"
-#include "generate/generation_run.h"
 #include "generate/generation_state.h"
 #include "generate/perfect_power.h"
+#include "generate/small_prime_power_screen.h"
 
 namespace gen {
 namespace {

@@ -1,8 +1,9 @@
 // The texts that report the outcome of a run, the same in the results list and on the command line.
+#include "generate/generation_report.h"
+
 #include <string>
 
 #include "engine/number_text.h"
-#include "generate/generation_run.h"
 #include "generate/generation_state.h"
 #include "generate/rebuild_plan.h"
 #include "platform/clock.h"

@@ -51,7 +51,4 @@ bool IsExactPower(mpz_srcptr x, int64_t p);
 // The index j of the first exponent for which x is an exact power, or 0 when there is none.
 int FirstPowerIndex(mpz_srcptr x, const PowerScreen& screen);
 
-// The screen over engine::SmallPrimeTable(), built on first use (after the table is built).
-const PowerScreen& SmallPrimePowerScreen();
-
 }  // namespace gen

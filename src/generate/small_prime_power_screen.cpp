@@ -1,6 +1,7 @@
 // The program's power screen, over the exponents of the small-prime table built at start-up.
+#include "generate/small_prime_power_screen.h"
+
 #include "engine/small_primes.h"
-#include "generate/perfect_power.h"
 
 namespace gen {
 

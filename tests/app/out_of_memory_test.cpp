@@ -21,6 +21,7 @@
 #include "engine/engine_setup.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"

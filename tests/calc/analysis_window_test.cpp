@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "engine/engine_setup.h"
 #include "engine/number_state.h"
+#include "engine/worker_task.h"
 #include "platform/dialogs.h"
 #include "support/app_harness.h"
 

@@ -12,6 +12,7 @@
 #include "core/program_constants.h"
 #include "engine/bigint.h"
 #include "engine/engine_setup.h"
+#include "engine/worker_task.h"
 
 namespace {
 

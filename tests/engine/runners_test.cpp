@@ -15,6 +15,7 @@
 
 #include "engine/fermat_base2.h"
 #include "engine/small_primes.h"
+#include "engine/worker_task.h"
 
 namespace {
 

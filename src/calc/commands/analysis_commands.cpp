@@ -17,6 +17,7 @@
 #include "engine/bigint.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 

@@ -16,6 +16,7 @@
 #include "engine/number_state.h"
 #include "engine/number_text.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "files/commands/parameters_commands.h"
 #include "files/commands/parameters_controls.h"
 #include "files/parameters_file.h"

@@ -5,6 +5,7 @@
 #include "core/program_constants.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "files/commands/choose_save_path.h"
 #include "files/commands/number_file_commands.h"
 #include "files/number_file.h"

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "files/commands/choose_save_path.h"
 #include "files/commands/parameters_commands.h"
 #include "files/commands/parameters_controls.h"

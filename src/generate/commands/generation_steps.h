@@ -6,7 +6,8 @@
 
 #include "engine/bigint.h"
 #include "generate/generation_parameters.h"
-#include "generate/generation_run.h"
+#include "generate/generation_procedures.h"
+#include "generate/generation_report.h"
 
 namespace gen {
 

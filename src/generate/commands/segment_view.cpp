@@ -6,6 +6,7 @@
 #include "core/control_ids.h"
 #include "engine/number_state.h"
 #include "engine/runners.h"
+#include "engine/worker_task.h"
 #include "generate/commands/generation_commands.h"
 #include "generate/digit_statistics.h"
 #include "generate/generation_parameters.h"

@@ -1,14 +1,11 @@
-// One generation run or rebuild without a window: the set-up from the parameters, the two
-// procedures over a number the caller owns, and the lines that report the outcome. The window's
-// commands and the command-line program both call these, so the same parameters give the same
-// number, counters and seed.
+// One generation run or rebuild without a window: the set-up from the parameters and the two
+// procedures over a number the caller owns (generation_report.h has the lines that report the
+// outcome). The window's commands and the command-line program both call these, so the same
+// parameters give the same number, counters and seed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "engine/bigint.h"
 #include "engine/digit_string.h"
@@ -47,12 +44,5 @@ Outcome RunProcedure(int64_t n, bool large, DigitString& number, const RunHooks&
 // The perfect-power test: 0 when x is no p-th power for any of the 1000 exponents, else the index of
 // the first exponent with an exact root. hooks.exponent sees each index the screen cannot rule out.
 int PerfectPowerIndex(const BigInt& x, const RunHooks& hooks);
-
-// The lines of an accepted number's report, before the separator: "Number >>> ", the report line
-// of a run asked for n digits, and "Done in" with its stamp.
-std::vector<std::string> AcceptedLines(int64_t n, std::string_view number, int64_t elapsedMs, std::string_view stamp);
-// t = the time of now with "%hh:%ii h - ".
-std::string LimitLine(std::string_view t);
-std::string StoppedLine(std::string_view t);
 
 }  // namespace gen
