@@ -236,57 +236,51 @@ def grouped(n):
     return "{:,}".format(n)
 
 
+def add_rows(t, r, bench, columns, ways, as_ratio=False):
+    """One row of t per (label, counter) of ways: r's figures of that counter, one per column."""
+    for label, counter in ways:
+        t.rows.append([r.processor(), label, "`%s`" % bench] +
+                      [t.cell(r, bench, d, counter, as_ratio=as_ratio) for d in columns])
+
+
 def power_tables(machines):
     bench = "BM_PowerOfTwoVersusPowm"
     header = ["processor", "arithmetic", "bench"] + [grouped(d) for d in POWER_DIGITS]
     times, ratios, setup = Table(header), Table(header), Table(header)
     for r in machines:
         # libmpug's GMP form is mpz_powm itself when nothing can stop it, as here: no row of its own.
-        ways = [("GMP's mpz_powm (the reference)", "powm")]
-        if r.has_ifma():
-            ways.append(("libmpug, IFMA Montgomery form", "ifma"))
-        ways.append(("libmpug, transform on " + r.transform(), "transform"))
-        ways.append(("libmpug, the engine's own choice", "auto"))
-        for label, way in ways:
-            name = "`%s`" % bench
-            times.rows.append([r.processor(), label, name] +
-                              [times.cell(r, bench, d, way + "_us_per_bit") for d in POWER_DIGITS])
-            if way != "powm":
-                ratios.rows.append([r.processor(), label, name] +
-                                   [ratios.cell(r, bench, d, way + "_vs_powm", as_ratio=True) for d in POWER_DIGITS])
-        setup.rows.append([r.processor(), "transform: an extended gcd and N's transforms", "`%s`" % bench] +
-                          [setup.cell(r, bench, d, "setup_ms") for d in POWER_DIGITS])
+        ways = [("libmpug, IFMA Montgomery form", "ifma")] if r.has_ifma() else []
+        ways += [("libmpug, transform on " + r.transform(), "transform"),
+                 ("libmpug, the engine's own choice", "auto")]
+        add_rows(times, r, bench, POWER_DIGITS, [("GMP's mpz_powm (the reference)", "powm_us_per_bit")] +
+                 [(label, way + "_us_per_bit") for label, way in ways])
+        add_rows(ratios, r, bench, POWER_DIGITS, [(label, way + "_vs_powm") for label, way in ways], as_ratio=True)
+        add_rows(setup, r, bench, POWER_DIGITS, [("transform: an extended gcd and N's transforms", "setup_ms")])
     return times, ratios, setup
 
 
 def kernel_table(machines):
     bench = "BM_TransformKernelVersusLoops"
     sizes = [2000, 20000, 100000]
-    header = ["processor", "arithmetic", "bench"] + ["%s digits" % grouped(d) for d in sizes]
-    t = Table(header)
-    ways = [("AVX2 loops (compiler-vectorised): forward + inverse", "loops_pair_us"),
-            ("hand-written AVX2 + FMA: forward + inverse", "avx2_pair_us"),
-            ("AVX2 loops: forward + square + inverse", "loops_square_us"),
-            ("hand-written AVX2 + FMA: the fused cycle", "avx2_cycle_us")]
+    t = Table(["processor", "arithmetic", "bench"] + ["%s digits" % grouped(d) for d in sizes])
     for r in machines:
-        for label, counter in ways:
-            t.rows.append([r.processor(), label, "`%s`" % bench] + [t.cell(r, bench, d, counter) for d in sizes])
-        t.rows.append([r.processor(), "transform length", "`%s`" % bench] +
-                      [t.cell(r, bench, d, "length") for d in sizes])
+        add_rows(t, r, bench, sizes, [("AVX2 loops (compiler-vectorised): forward + inverse", "loops_pair_us"),
+                                      ("hand-written AVX2 + FMA: forward + inverse", "avx2_pair_us"),
+                                      ("AVX2 loops: forward + square + inverse", "loops_square_us"),
+                                      ("hand-written AVX2 + FMA: the fused cycle", "avx2_cycle_us"),
+                                      ("transform length", "length")])
     return t
 
 
 def kernel_set_table(machines):
     bench = "BM_KernelSetsPowerOfTwo"
-    header = ["processor", "arithmetic", "bench"] + [grouped(d) for d in KERNEL_SET_DIGITS]
-    t = Table(header)
+    t = Table(["processor", "arithmetic", "bench"] + [grouped(d) for d in KERNEL_SET_DIGITS])
     for r in machines:
-        for counter, label in KERNEL_SETS:
-            t.rows.append([r.processor(), "transform on " + label, "`%s`" % bench] +
-                          [t.cell(r, bench, d, counter + "_us_per_bit") for d in KERNEL_SET_DIGITS])
-        for counter, label in KERNEL_SETS:
-            t.rows.append([r.processor(), label + " / the set the engine picks", "`%s`" % bench] +
-                          [t.cell(r, bench, d, counter + "_vs_best", as_ratio=True) for d in KERNEL_SET_DIGITS])
+        add_rows(t, r, bench, KERNEL_SET_DIGITS,
+                 [("transform on " + label, counter + "_us_per_bit") for counter, label in KERNEL_SETS])
+        add_rows(t, r, bench, KERNEL_SET_DIGITS,
+                 [(label + " / the set the engine picks", counter + "_vs_best") for counter, label in KERNEL_SETS],
+                 as_ratio=True)
         if r.label(bench):
             t.notes.append("%s: the bench reports the sets that gave the results as \"%s\"." %
                            (r.processor(), r.label(bench)))
@@ -295,32 +289,28 @@ def kernel_set_table(machines):
 
 def ifma_table(machines):
     bench = "BM_IfmaAgainstPowmAndTransform"
-    header = ["processor", "arithmetic", "bench"] + [grouped(d) for d in IFMA_DIGITS]
-    t = Table(header)
+    t = Table(["processor", "arithmetic", "bench"] + [grouped(d) for d in IFMA_DIGITS])
     for r in machines:
         if not r.has_ifma():
             continue
-        for label, counter in [("GMP's mpz_powm (the reference)", "powm_us_per_bit"),
-                               ("libmpug, IFMA Montgomery form", "ifma_us_per_bit"),
-                               ("libmpug, transform on hand-written AVX2 + FMA", "transform_us_per_bit")]:
-            t.rows.append([r.processor(), label, "`%s`" % bench] + [t.cell(r, bench, d, counter) for d in IFMA_DIGITS])
-        for label, counter in [("IFMA / mpz_powm", "ifma_vs_powm"), ("IFMA / transform", "ifma_vs_transform")]:
-            t.rows.append([r.processor(), label, "`%s`" % bench] +
-                          [t.cell(r, bench, d, counter, as_ratio=True) for d in IFMA_DIGITS])
+        add_rows(t, r, bench, IFMA_DIGITS, [("GMP's mpz_powm (the reference)", "powm_us_per_bit"),
+                                            ("libmpug, IFMA Montgomery form", "ifma_us_per_bit"),
+                                            ("libmpug, transform on hand-written AVX2 + FMA", "transform_us_per_bit")])
+        add_rows(t, r, bench, IFMA_DIGITS, [("IFMA / mpz_powm", "ifma_vs_powm"),
+                                            ("IFMA / transform", "ifma_vs_transform")], as_ratio=True)
     return t
 
 
 def lucas_table(machines):
     bench = "BM_LucasChainVersusPowm"
-    header = ["processor", "arithmetic", "bench"] + [grouped(d) for d in LUCAS_DIGITS]
-    t = Table(header)
+    t = Table(["processor", "arithmetic", "bench"] + [grouped(d) for d in LUCAS_DIGITS])
     for r in machines:
-        for label, counter in [("GMP's mpz_powm, 2^e mod m (the reference)", "powm_us_per_bit"),
-                               ("strong Lucas chain, GMP form", "gmp_lucas_us_per_bit"),
-                               ("strong Lucas chain, transform on " + r.transform(), "transform_lucas_us_per_bit")]:
-            t.rows.append([r.processor(), label, "`%s`" % bench] + [t.cell(r, bench, d, counter) for d in LUCAS_DIGITS])
-        t.rows.append([r.processor(), "transform chain / transform 2^e mod m", "`%s`" % bench] +
-                      [t.cell(r, bench, d, "transform_lucas_in_base2_steps", as_ratio=True) for d in LUCAS_DIGITS])
+        add_rows(t, r, bench, LUCAS_DIGITS, [("GMP's mpz_powm, 2^e mod m (the reference)", "powm_us_per_bit"),
+                                             ("strong Lucas chain, GMP form", "gmp_lucas_us_per_bit"),
+                                             ("strong Lucas chain, transform on " + r.transform(),
+                                              "transform_lucas_us_per_bit")])
+        add_rows(t, r, bench, LUCAS_DIGITS, [("transform chain / transform 2^e mod m",
+                                              "transform_lucas_in_base2_steps")], as_ratio=True)
     return t
 
 
