@@ -1,4 +1,5 @@
-# make run: set up, build and start the program.  make test: set up, build and run every test.
+# make deps: install what the program needs.  make run: build and start the program (checking, not
+# installing, what it needs).  make test: set up, build and run every test.
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Where `make run` starts the program, so last_number.txt and saves stay out of the source tree.
@@ -8,12 +9,14 @@ RUN_DIR := $(BUILD_DIR)/run
 
 all: build
 
+# Installs the packages the program needs; the targets below only check for them.
 deps:
 	@bash scripts/install-deps.sh
 
 # A fresh build folder starts with the tests off; `make test` and `make bench` switch theirs on,
-# and what was switched on once stays on.
-configure: deps
+# and what was switched on once stays on. A missing package ends it with what `make deps` installs.
+configure:
+	@bash scripts/install-deps.sh --check
 	@if [ -f $(BUILD_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null; \
 	else \

@@ -8,10 +8,11 @@
 #   window    the window and dispatch, and the programs' entry points
 # qz_layer(<target> <layer> [ROOT <folder>] [OFFERS <folder or header>...]) gives a target its
 # layer and the headers it offers to the targets that link it: folders (every header in them) or
-# single headers, under ROOT (src/ when not given), named as they are included. A target links only targets of its own layer or below, and no other target of this project
-# without a layer (checked when the build is configured). Its sources and the headers it offers
-# include only headers beside themselves, headers it offers and headers offered by the targets it
-# links, directly or through theirs (checked when it builds: any other include fails the build).
+# single headers, under ROOT (src/ when not given), named as they are included. A target links
+# only targets of its own layer or below, and no other target of this project without a layer
+# (checked when the build is configured). Its sources and the headers it offers include only
+# headers beside themselves, headers it offers and headers offered by the targets it links,
+# directly or through theirs (checked when it builds: any other include fails the build).
 set(QZ_LAYERS libmpug core engine logic ui commands window)
 set(QZ_CHECK_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
 

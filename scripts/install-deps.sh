@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; sudo only when not root.
+# With --check first it installs nothing: it names what is missing and fails, or says nothing and
+# succeeds (also where there is no dpkg to ask, leaving the finding to CMake).
 # No argument: what the program needs (the prover's FLINT, Arb, GMP-ECM and MPFR among it).
 # "test": also GoogleTest, python3-xlrd, lintian, desktop-file-utils, SIMDe and PARI/GP (the
 # independent checker of the prover's certificates). "bench": also Google Benchmark and PARI/GP,
 # the prover's speed reference.
 set -euo pipefail
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgmp-dev fonts-dejavu-core
           libflint-dev libflint-arb-dev libecm-dev libmpfr-dev)
@@ -18,6 +26,10 @@ for extra in "$@"; do
   esac
 done
 
+if [ $check -eq 1 ] && ! command -v dpkg-query >/dev/null 2>&1; then
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -26,6 +38,12 @@ for p in "${packages[@]}"; do
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ $check -eq 1 ]; then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "make deps installs them (with sudo apt-get)." >&2
+  exit 1
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=""
