@@ -22,8 +22,8 @@ bool PathAgreesWithGmp(const PowerRun& run, size_t bits, gmp_randstate_t rs);
 void CheckFastPathsAgainstGmp();
 
 // One line, such as "IFMA Montgomery from 1,480 to 7,015 bits (the Lucas chain from 670 to
-// 4,649), transform (avx2+fma) from 7,016 to 4,000,000 bits, team of 15 from 170,000 bits, GMP for the rest", then one line per path
-// switched off, with why.
+// 4,649), transform (avx2+fma) from 7,016 to 4,000,000 bits, team of 15 from 170,000 bits, GMP
+// for the rest", then one line per path switched off or unused, with why.
 std::string DescribeArithmetic();
 
 }  // namespace mpug
