@@ -27,6 +27,7 @@ RUNS = [
     ("kernels", "engine_bench", "BM_TransformKernelVersusLoops", 3, "one"),
     ("kernelsets", "engine_bench", "BM_KernelSetsPowerOfTwo", 3, "one"),
     ("ifma", "ifma_bench", "BM_IfmaAgainstPowmAndTransform", 1, "one"),
+    ("ifmalucas", "ifma_bench", "BM_LucasIfmaAgainstGmpAndTransform", 1, "one"),
     ("lucas", "engine_bench", "BM_LucasChainVersusPowm", 1, "one"),
     ("fermat", "engine_bench", "BM_FermatLimitedVersusBarePowm", 1, "one"),
     ("verify", "prev_prime_bench", "BM_VerifyVersusGmp", 1, "one"),
@@ -42,6 +43,7 @@ KERNEL_SETS = [("portable", "portable loops (no vector instructions)"),
                ("avx2_loops", "AVX2 loops (compiler-vectorised)"),
                ("avx2_fma", "hand-written AVX2 + FMA")]
 LUCAS_DIGITS = [1000, 2000, 3000, 5000, 7000, 20000]
+IFMA_LUCAS_DIGITS = [150, 200, 250, 300, 1000, 1300, 1400, 1500, 1800, 2000]
 
 
 def cpu_list(text):
@@ -301,6 +303,21 @@ def ifma_table(machines):
     return t
 
 
+def ifma_lucas_table(machines):
+    bench = "BM_LucasIfmaAgainstGmpAndTransform"
+    t = Table(["processor", "arithmetic", "bench"] + [grouped(d) for d in IFMA_LUCAS_DIGITS])
+    for r in machines:
+        if not r.has_ifma():
+            continue
+        add_rows(t, r, bench, IFMA_LUCAS_DIGITS, [("strong Lucas chain, GMP form", "gmp_ms"),
+                                                  ("strong Lucas chain, IFMA Montgomery form", "ifma_ms"),
+                                                  ("strong Lucas chain, transform on hand-written AVX2 + FMA",
+                                                   "transform_ms")])
+        add_rows(t, r, bench, IFMA_LUCAS_DIGITS, [("IFMA / GMP form", "ifma_vs_gmp"),
+                                                  ("IFMA / transform", "ifma_vs_transform")], as_ratio=True)
+    return t
+
+
 def lucas_table(machines):
     bench = "BM_LucasChainVersusPowm"
     t = Table(["processor", "arithmetic", "bench"] + [grouped(d) for d in LUCAS_DIGITS])
@@ -387,6 +404,8 @@ def table(args):
          kernel_set_table(machines)),
         ("Transform kernels, one thread, µs for the power-of-two parts of one transform", kernel_table(machines)),
         ("Where the IFMA form pays, one thread, µs per exponent bit (4,000 bits), by digits", ifma_table(machines)),
+        ("Where the IFMA form pays for the strong Lucas chain, one thread, ms for the whole chain of a prime, by digits",
+         ifma_lucas_table(machines)),
         ("The strong Lucas chain of Baillie–PSW, one thread, µs per bit, by digits", lucas_table(machines)),
         ("Whole tests and teams", whole_table(machines)),
     ]
