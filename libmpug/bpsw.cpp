@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "shared/lucas_chain.h"
-#include "shared/power_engine.h"
+#include "engine/lucas_chain.h"
+#include "engine/power_engine.h"
 
 namespace mpug {
 

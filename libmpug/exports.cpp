@@ -4,13 +4,13 @@
 #include <mutex>
 #include <string>
 
-#include "shared/arithmetic_paths.h"
+#include "engine/arithmetic_paths.h"
 
 #include "bpsw.h"
 #include "mpug.h"
 #include "prev_prime.h"
-#include "shared/power_engine.h"
-#include "shared/processor_set.h"
+#include "engine/power_engine.h"
+#include "engine/processor_set.h"
 #include "sieve_primes.h"
 #include "thread_team.h"
 

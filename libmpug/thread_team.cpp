@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shared/processor_set.h"
+#include "engine/processor_set.h"
 
 namespace mpug {
 

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "engine/bench_operands.h"
-#include "shared/lucas_chain.h"
-#include "shared/mont52.h"
-#include "shared/processor_set.h"
-#include "shared/power_engine.h"
-#include "shared/team_or_alone.h"
+#include "engine/lucas_chain.h"
+#include "engine/mont52.h"
+#include "engine/processor_set.h"
+#include "engine/power_engine.h"
+#include "engine/team_or_alone.h"
 
 namespace {
 

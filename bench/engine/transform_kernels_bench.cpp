@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/bench_operands.h"
-#include "shared/power_engine.h"
-#include "shared/transform_modulus.h"
+#include "engine/power_engine.h"
+#include "engine/transform_modulus.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/bench_operands.h"
-#include "shared/lucas_chain.h"
-#include "shared/mont52.h"
-#include "shared/power_engine.h"
+#include "engine/lucas_chain.h"
+#include "engine/mont52.h"
+#include "engine/power_engine.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "ifma_emulation/emulated_kernels.h"
 #include "mpug/mpz_value.h"
-#include "shared/lucas_chain.h"
-#include "shared/mont52.h"
-#include "shared/power_engine.h"
+#include "engine/lucas_chain.h"
+#include "engine/mont52.h"
+#include "engine/power_engine.h"
 
 namespace {
 

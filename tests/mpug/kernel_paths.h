@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "shared/transform_kernels.h"
+#include "engine/transform_kernels.h"
 
 struct KernelPath {
   const char* param;  // the rows' name suffix (ctest runs each path as an entry of its own)

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "mpug/mpz_value.h"
-#include "shared/lucas_chain.h"
-#include "shared/transform_modulus.h"
+#include "engine/lucas_chain.h"
+#include "engine/transform_modulus.h"
 
 namespace {
 

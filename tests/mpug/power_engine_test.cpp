@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "mpug/mpz_value.h"
-#include "shared/mont52.h"
-#include "shared/power_engine.h"
+#include "engine/mont52.h"
+#include "engine/power_engine.h"
 
 namespace {
 

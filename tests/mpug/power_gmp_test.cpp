@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "mpug/mpz_value.h"
-#include "shared/power_gmp.h"
+#include "engine/power_gmp.h"
 
 namespace {
 

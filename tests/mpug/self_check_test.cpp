@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ifma_emulation/emulated_kernels.h"
-#include "shared/arithmetic_paths.h"
-#include "shared/mont52.h"
-#include "shared/power_engine.h"
+#include "engine/arithmetic_paths.h"
+#include "engine/mont52.h"
+#include "engine/power_engine.h"
 
 namespace {
 

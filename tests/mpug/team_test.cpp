@@ -21,11 +21,11 @@
 
 #include "mpug.h"
 #include "mpug/mpz_value.h"
-#include "shared/power_gmp.h"
-#include "shared/processor_set.h"
-#include "shared/team_or_alone.h"
-#include "shared/transform_modulus.h"
-#include "shared/transform_team.h"
+#include "engine/power_gmp.h"
+#include "engine/processor_set.h"
+#include "engine/team_or_alone.h"
+#include "engine/transform_modulus.h"
+#include "engine/transform_team.h"
 
 namespace {
 

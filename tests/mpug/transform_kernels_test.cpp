@@ -14,7 +14,7 @@
 
 #include "avx2_emulation/transform_kernels_emulated.h"
 #include "mpug/kernel_paths.h"
-#include "shared/transform_kernels.h"
+#include "engine/transform_kernels.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "avx2_emulation/transform_kernels_emulated.h"
 #include "mpug/kernel_paths.h"
 #include "mpug/mpz_value.h"
-#include "shared/power_engine.h"
-#include "shared/transform_modulus.h"
+#include "engine/power_engine.h"
+#include "engine/transform_modulus.h"
 
 namespace {
 

@@ -9,4 +9,4 @@
 #define MPUG_KERNEL_NAME "avx2+fma emulated"
 #define MPUG_KERNEL_GETTER Avx2KernelsEmulated
 #define MPUG_LOOP_GETTER PortableKernels
-#include "shared/transform_kernels_avx2_fft.inc"
+#include "engine/transform_kernels_avx2_fft.inc"

@@ -2,7 +2,7 @@
 // every processor.
 #pragma once
 
-#include "shared/transform_kernels.h"
+#include "engine/transform_kernels.h"
 
 namespace mpug {
 

@@ -2,7 +2,7 @@
 // every processor and for comparing the real build with it where the instructions exist.
 #pragma once
 
-#include "shared/mont52_kernel.h"
+#include "engine/mont52_kernel.h"
 
 namespace mpug {
 

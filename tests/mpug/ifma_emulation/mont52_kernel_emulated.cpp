@@ -5,4 +5,4 @@
 
 #define MPUG_MONT52_NAME "ifma emulated"
 #define MPUG_MONT52_GETTER EmulatedIfmaKernel
-#include "shared/mont52_kernel.inc"
+#include "engine/mont52_kernel.inc"

@@ -1,4 +1,4 @@
-// The processors this process was started on, shared by libmpug's team threads and the engine's workers.
+// The processors this process was started on, which every thread libmpug starts counts.
 #pragma once
 
 #include <sched.h>
