@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -236,7 +237,9 @@ TEST(CommandLine, VersionNamesTheArithmeticInUse) {
       << r.out;
   EXPECT_NE(r.out.find("transform ("), std::string::npos) << r.out;
   __builtin_cpu_init();
-  const bool ifma = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+  const char* portable = std::getenv("MPUG_PORTABLE");  // keeps the library away from IFMA
+  const bool ifma = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma") &&
+                    !(portable && *portable && *portable != '0');
   EXPECT_EQ(r.out.find("IFMA Montgomery from ") != std::string::npos, ifma) << r.out;
   EXPECT_EQ(r.out.find("switched off"), std::string::npos) << r.out;
   r = Cli({"--version", "verify"});
