@@ -236,10 +236,14 @@ TEST(CommandLine, VersionNamesTheArithmeticInUse) {
   EXPECT_TRUE(std::regex_search(r.out, std::regex("^quorinell-cli [0-9.]+a beta\narithmetic: ")))
       << r.out;
   EXPECT_NE(r.out.find("transform ("), std::string::npos) << r.out;
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
   const char* portable = std::getenv("MPUG_PORTABLE");  // keeps the library away from IFMA
   const bool ifma = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma") &&
                     !(portable && *portable && *portable != '0');
+#else
+  const bool ifma = false;
+#endif
   EXPECT_EQ(r.out.find("IFMA Montgomery from ") != std::string::npos, ifma) << r.out;
   EXPECT_EQ(r.out.find("switched off"), std::string::npos) << r.out;
   r = Cli({"--version", "verify"});
