@@ -1,6 +1,8 @@
 // Cornacchia's algorithm for 4n = u^2 + |D| v^2, then the traces of the curve and its twists.
 #include "prove/curve_orders.h"
 
+#include <fmpz.h>
+
 namespace prove {
 
 std::vector<Num> CurveTraces(mpz_srcptr n, int64_t d, mpz_srcptr sqrtD) {
@@ -13,6 +15,28 @@ std::vector<Num> CurveTraces(mpz_srcptr n, int64_t d, mpz_srcptr sqrtD) {
   mpz_mul_2exp(a, n, 1);
   mpz_mul_2exp(limit, n, 2);
   mpz_sqrt(limit, limit);
+  // Most of the way with FLINT's Lehmer steps, stopped 128 bits above the limit so that they
+  // cannot pass it; the last remainders one by one.
+  if (mpz_cmp(b, limit) > 0 && mpz_sizeinbase(b, 2) > mpz_sizeinbase(limit, 2) + 192) {
+    fmpz_t co2, co1, r2, r1, l;
+    fmpz_init(co2);
+    fmpz_init(co1);
+    fmpz_init(r2);
+    fmpz_init(r1);
+    fmpz_init(l);
+    fmpz_set_mpz(r2, a);
+    fmpz_set_mpz(r1, b);
+    fmpz_set_mpz(l, limit);
+    fmpz_mul_2exp(l, l, 128);
+    fmpz_xgcd_partial(co2, co1, r2, r1, l);
+    fmpz_get_mpz(a, r2);
+    fmpz_get_mpz(b, r1);
+    fmpz_clear(co2);
+    fmpz_clear(co1);
+    fmpz_clear(r2);
+    fmpz_clear(r1);
+    fmpz_clear(l);
+  }
   while (mpz_cmp(b, limit) > 0) {
     mpz_tdiv_r(r, a, b);
     mpz_swap(a, b);

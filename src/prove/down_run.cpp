@@ -45,7 +45,7 @@ uint32_t SieveBound(size_t bits) {
 // success takes on average for a q of this size sieved to this bound (Mertens).
 double BlockYield(size_t bits, uint32_t bound) {
   const double tests = static_cast<double>(bits) * std::log(2.0) / (1.781 * std::log(static_cast<double>(bound)));
-  return std::max(8.0, 1.5 * tests);
+  return std::max(8.0, 4.0 * tests);
 }
 
 std::string Key(int64_t d, mpz_srcptr t) { return std::to_string(d) + ":" + Num(t).Text(); }
@@ -113,7 +113,8 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
         if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
         if (!excluded.empty() && excluded.count(Key(d.d, c.t))) continue;
         const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
-        c.rank = (8.0 + d.classEstimate) / std::max(removed, 1.0);
+        // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1).
+        c.rank = (8.0 + d.classEstimate / std::ldexp(1.0, d.primeCount - 1)) / std::max(removed, 1.0);
         perDisc[i].push_back(std::move(c));
       }
     });
@@ -132,6 +133,10 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
       step.n = n;
       step.d = c.disc->d;
       step.classNumber = ClassNumber(c.disc->d);
+      for (uint16_t p : c.disc->primes) {
+        step.primeDiscs.push_back(primeDiscs[p]);
+        step.primeRoots.push_back(*root(p));
+      }
       step.t = std::move(c.t);
       step.s = std::move(c.s);
       step.q = std::move(c.q);

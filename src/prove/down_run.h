@@ -17,6 +17,8 @@ struct DownStep {
   int64_t d = 0;  // the discriminant of the curve's complex multiplication
   int classNumber = 0;
   Num t, s, q;    // m = n + 1 - t = s q, q the next step's n
+  std::vector<int64_t> primeDiscs;  // the prime discriminants whose product is d
+  std::vector<Num> primeRoots;      // a square root of each modulo n
 };
 
 // What the down-run reports after each step (and the caller may show): the step just found.

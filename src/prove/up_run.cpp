@@ -54,8 +54,11 @@ bool MakeLink(const DownStep& step, const std::function<bool()>& stop, EcppStep&
     mpz_set_ui(j, 0);
   } else if (step.d == -4) {
     mpz_set_ui(j, 1728);
-  } else if (!SplitRoot(j, HilbertClassPolynomial(step.d), n, stop)) {
-    return false;
+  } else {
+    const GenusPolynomial& genus = GenusClassPolynomial(step.d, step.primeDiscs);
+    const std::vector<Num> poly = genus.degree > 0 ? GenusPolynomialModulo(genus, step.primeDiscs, n, step.primeRoots)
+                                                   : HilbertClassPolynomial(step.d);
+    if (!SplitRoot(j, poly, n, stop)) return false;
   }
   Num a, b, k, c;
   // The curves to try, one per index: for j = 0 y^2 = x^3 + i, for j = 1728 y^2 = x^3 + i x,

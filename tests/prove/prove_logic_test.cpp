@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "prove/certificate_text.h"
+#include "prove/class_polynomial.h"
 #include "prove/curve_orders.h"
 #include "prove/curve_point.h"
 #include "prove/discriminants.h"
@@ -85,6 +86,84 @@ TEST(ProveLogic, ThePointTestPassesOnlyForAPointOfOrderQ) {
   EXPECT_EQ(prove::ClassNumber(-23), 3);
   EXPECT_EQ(prove::ClassNumber(-163), 1);
   EXPECT_EQ(prove::ClassNumber(-420), 8);
+}
+
+TEST(ProveLogic, CornacchiaFindsTheOnlyRepresentationOfLargePrimes) {
+  // With h(D) = 1, 4n = u^2 + |D| v^2 has one solution up to signs: make n from u and v, and the
+  // traces must be +-u (the fast partial Euclid must stop exactly where the plain one does).
+  gmp_randstate_t random;
+  gmp_randinit_default(random);
+  gmp_randseed_ui(random, 23);
+  for (long d : {-7L, -11L, -19L, -43L, -67L, -163L}) {
+    for (int round = 0; round < 2; ++round) {
+      Num u, v, n, root, dd(d);
+      do {
+        mpz_urandomb(u, random, 300 + 500 * round);
+        mpz_urandomb(v, random, 290 + 500 * round);
+        if (mpz_odd_p(u.get()) != mpz_odd_p(v.get())) mpz_add_ui(v, v, 1);
+        mpz_mul(n, u, u);
+        Num t;
+        mpz_mul(t, v, v);
+        mpz_addmul_ui(n, t, static_cast<unsigned long>(-d));
+      } while (!mpz_divisible_2exp_p(n, 2) || (mpz_tdiv_q_2exp(n, n, 2), mpz_probab_prime_p(n, 10) == 0));
+      ASSERT_TRUE(prove::SqrtMod(root, dd, n));
+      const std::vector<Num> traces = prove::CurveTraces(n, d, root);
+      ASSERT_EQ(traces.size(), 2u) << d;
+      EXPECT_EQ(mpz_cmpabs(traces[0], u), 0) << d << " round " << round;
+    }
+  }
+  gmp_randclear(random);
+}
+
+TEST(ProveLogic, TheGenusFactorsRootsAreRootsOfTheHilbertPolynomial) {
+  // For D = d_1 ... d_k and a prime n that each d_i is a square modulo, the principal genus's
+  // factor of degree h / 2^(k-1) taken modulo n has only roots of H_D modulo n, for any signs of
+  // the square roots.
+  const struct {
+    int64_t d;
+    std::vector<int64_t> primes;
+  } cases[] = {
+      {-420, {-4, -3, 5, -7}},   {-5460, {-4, -3, 5, -7, 13}}, {-71, {-71}},
+      {-1155, {-3, 5, -7, -11}}, {-3315, {-3, 5, 13, 17}},     {-12104, {-8, 17, 89}},
+  };
+  Num n;
+  mpz_ui_pow_ui(n, 10, 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    // The next prime n with every d_i a square and 4n = u^2 + |D| v^2 (so H_D splits modulo n).
+    std::vector<Num> roots(c.primes.size());
+    for (;;) {
+      mpz_nextprime(n, n);
+      bool all = true;
+      for (int64_t p : c.primes) all = all && mpz_si_kronecker(p, n) == 1;
+      if (!all) continue;
+      for (size_t i = 0; i < c.primes.size(); ++i) prove::SqrtMod(roots[i], Num(c.primes[i]), n);
+      Num sq(1L);
+      for (const Num& r : roots) mpz_mul(sq, sq, r);
+      if (!prove::CurveTraces(n, c.d, sq).empty()) break;
+    }
+    const prove::GenusPolynomial& g = prove::GenusClassPolynomial(c.d, c.primes);
+    ASSERT_EQ(g.degree, prove::ClassNumber(c.d) >> (c.primes.size() - 1));
+    for (int flip = 0; flip < 2; ++flip) {
+      if (flip) mpz_sub(roots[0], n, roots[0]);  // the other square root of d_1
+      const std::vector<Num> factor = prove::GenusPolynomialModulo(g, c.primes, n, roots);
+      const std::vector<Num> full = prove::HilbertClassPolynomial(c.d);
+      // Every root of the factor (found by trying the roots of the full polynomial) is one of H_D.
+      // Cheaper: the factor divides H_D modulo n, so H_D mod (factor) is 0. Checked by division.
+      std::vector<Num> rem(full.size());
+      for (size_t i = 0; i < full.size(); ++i) mpz_mod(rem[i], full[i], n);
+      const size_t fd = factor.size() - 1;
+      for (size_t top = rem.size() - 1; top >= fd && top + 1 > fd; --top) {
+        Num lead(rem[top]);
+        for (size_t i = 0; i <= fd; ++i) {
+          mpz_submul(rem[top - fd + i], lead, factor[i]);
+          mpz_mod(rem[top - fd + i], rem[top - fd + i], n);
+        }
+        if (top == 0) break;
+      }
+      for (size_t i = 0; i < fd; ++i) EXPECT_EQ(mpz_sgn(rem[i].get()), 0) << "coefficient " << i;
+    }
+  }
 }
 
 TEST(ProveLogic, TheCertificateTextReadsBackAsWritten) {
