@@ -34,11 +34,11 @@ struct Candidate {
 };
 
 uint32_t SieveBound(size_t bits) {
-  // Larger numbers are worth a longer sieve: each probable-prime test it saves costs more.
-  if (bits < 200) return 1u << 12;
-  if (bits < 700) return 1u << 15;
-  if (bits < 2000) return 1u << 17;
-  return 1u << 19;
+  // Larger numbers are worth a longer sieve: each probable-prime test it saves costs more, and
+  // each bit more it takes out of m is a bit less for the steps below.
+  if (bits < 400) return 1u << 16;
+  if (bits < 1200) return 1u << 20;
+  return 1u << 22;
 }
 
 // The candidates a block should offer: half as many again as the probable-prime tests one
@@ -78,7 +78,6 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
   };
   const size_t bits = mpz_sizeinbase(n, 2);
   const uint32_t bound = SieveBound(bits);
-  const OrderSieve sieve(n, bound);
   const double yield = BlockYield(bits, bound);
   for (size_t from = 0; from < usable.size();) {
     // The block: discriminants in order until their expected number of orders reaches the yield
@@ -106,22 +105,32 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
         mpz_mod(sq, sq, n);
       }
       for (Num& t : CurveTraces(n, d.d, sq)) {
+        if (!excluded.empty() && excluded.count(Key(d.d, t))) continue;
         Candidate c;
         c.disc = &d;
         c.t = std::move(t);
-        sieve.Split(c.t, c.s, c.q);
-        if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
-        if (!excluded.empty() && excluded.count(Key(d.d, c.t))) continue;
-        const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
-        // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1).
-        c.rank = (8.0 + d.classEstimate / std::ldexp(1.0, d.primeCount - 1)) / std::max(removed, 1.0);
         perDisc[i].push_back(std::move(c));
       }
     });
     if (stop()) return StepResult::kStopped;
-    std::vector<Candidate> candidates;
+    std::vector<Candidate> all;
     for (auto& list : perDisc)
-      for (Candidate& c : list) candidates.push_back(std::move(c));
+      for (Candidate& c : list) all.push_back(std::move(c));
+    std::vector<const Num*> traces;
+    for (const Candidate& c : all) traces.push_back(&c.t);
+    std::vector<Num> smooth, rest;
+    SplitOrders(n, bound, traces, workers, smooth, rest);
+    std::vector<Candidate> candidates;
+    for (size_t i = 0; i < all.size(); ++i) {
+      Candidate& c = all[i];
+      c.s = std::move(smooth[i]);
+      c.q = std::move(rest[i]);
+      if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
+      const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
+      // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1).
+      c.rank = (8.0 + c.disc->classEstimate / std::ldexp(1.0, c.disc->primeCount - 1)) / std::max(removed, 1.0);
+      candidates.push_back(std::move(c));
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& x, const Candidate& y) { return x.rank < y.rank; });
     const size_t first = workers.FirstPassing(candidates.size(), [&](size_t i) {

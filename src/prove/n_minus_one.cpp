@@ -74,7 +74,7 @@ bool Prove(mpz_srcptr n, const std::function<bool()>& stop, int depth, NMinusOne
   Num rest, f, p;
   mpz_sub_ui(rest, n, 1);
   mpz_set_ui(f, 1);
-  for (uint32_t prime : SievePrimes()) {
+  for (uint32_t prime : SmallPrimes()) {
     if (prime >= kTrialBound) break;
     if (!mpz_divisible_ui_p(rest, prime)) continue;
     mpz_set_ui(p, prime);

@@ -1,83 +1,72 @@
-// Residues of t are taken for products of a few primes at a time (one division of t per 64-bit
-// product), which is what makes a sieve of tens of thousands of primes cheap for each candidate.
+// Groups of 32 orders: the primorial modulo their product, then modulo each order, and the prime
+// powers of m drawn out with gcds. The primorials are made once per bound and kept.
 #include "prove/order_sieve.h"
 
-#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace prove {
 namespace {
 
-constexpr uint32_t kLimit = 1u << 22;
+constexpr size_t kGroup = 32;
 
-std::vector<uint32_t> MakePrimes() {
-  std::vector<bool> composite(kLimit, false);
-  std::vector<uint32_t> primes;
-  for (uint32_t i = 2; i < kLimit; ++i) {
-    if (composite[i]) continue;
-    primes.push_back(i);
-    for (uint64_t j = uint64_t{i} * i; j < kLimit; j += i) composite[j] = true;
+const Num& Primorial(uint32_t bound) {
+  static std::mutex mutex;
+  static std::map<uint32_t, std::unique_ptr<Num>> made;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<Num>& p = made[bound];
+  if (!p) {
+    p = std::make_unique<Num>();
+    mpz_primorial_ui(*p, bound);
   }
-  return primes;
-}
-
-// Groups of consecutive primes whose product fits 64 bits: [begin, end) and the product.
-struct Group {
-  size_t begin, end;
-  unsigned long product;
-};
-
-const std::vector<Group>& Groups() {
-  static const std::vector<Group> groups = [] {
-    const std::vector<uint32_t>& primes = SievePrimes();
-    std::vector<Group> out;
-    for (size_t i = 0; i < primes.size();) {
-      Group g{i, i, 1};
-      while (g.end < primes.size() && (unsigned __int128)g.product * primes[g.end] <= ~0ul) g.product *= primes[g.end++];
-      out.push_back(g);
-      i = g.end;
-    }
-    return out;
-  }();
-  return groups;
+  return *p;
 }
 
 }  // namespace
 
-const std::vector<uint32_t>& SievePrimes() {
-  static const std::vector<uint32_t> primes = MakePrimes();
-  return primes;
-}
-
-OrderSieve::OrderSieve(mpz_srcptr n, uint32_t bound) : n_(n) {
-  const std::vector<uint32_t>& primes = SievePrimes();
-  primes_ = static_cast<size_t>(std::lower_bound(primes.begin(), primes.end(), std::min(bound, kLimit)) - primes.begin());
-  nResidues_.resize(primes_);
-  for (const Group& g : Groups()) {
-    if (g.begin >= primes_) break;
-    const unsigned long r = mpz_fdiv_ui(n, g.product);
-    for (size_t i = g.begin; i < g.end && i < primes_; ++i) nResidues_[i] = static_cast<uint32_t>(r % primes[i]);
-  }
-}
-
-void OrderSieve::Split(mpz_srcptr t, mpz_ptr s, mpz_ptr q) const {
-  const std::vector<uint32_t>& primes = SievePrimes();
-  mpz_add_ui(q, n_, 1);
-  mpz_sub(q, q, t);
-  mpz_set_ui(s, 1);
-  for (const Group& g : Groups()) {
-    if (g.begin >= primes_) break;
-    const unsigned long r = mpz_fdiv_ui(t, g.product);
-    for (size_t i = g.begin; i < g.end && i < primes_; ++i) {
-      const uint32_t p = primes[i];
-      // m = n + 1 - t (mod p)
-      const uint64_t m = (uint64_t{nResidues_[i]} + 1 + p - r % p) % p;
-      if (m != 0) continue;
-      while (mpz_divisible_ui_p(q, p)) {
-        mpz_divexact_ui(q, q, p);
-        mpz_mul_ui(s, s, p);
+void SplitOrders(mpz_srcptr n, uint32_t bound, const std::vector<const Num*>& traces, Workers& workers,
+                 std::vector<Num>& s, std::vector<Num>& q) {
+  const Num& primes = Primorial(bound);
+  s.assign(traces.size(), Num());
+  q.assign(traces.size(), Num());
+  const size_t groups = (traces.size() + kGroup - 1) / kGroup;
+  workers.ForEach(groups, [&](size_t g) {
+    const size_t from = g * kGroup, to = std::min(traces.size(), from + kGroup);
+    Num product(1L), reduced, r, d;
+    for (size_t i = from; i < to; ++i) {
+      mpz_add_ui(q[i], n, 1);
+      mpz_sub(q[i], q[i], *traces[i]);
+      mpz_mul(product, product, q[i]);
+    }
+    mpz_mod(reduced, primes, product);
+    for (size_t i = from; i < to; ++i) {
+      mpz_mod(r, reduced, q[i]);
+      mpz_set_ui(s[i], 1);
+      // gcd(m, primorial) holds each prime of m below the bound once; repeat for the powers.
+      mpz_gcd(d, q[i], r);
+      while (mpz_cmp_ui(d, 1) > 0) {
+        mpz_divexact(q[i], q[i], d);
+        mpz_mul(s[i], s[i], d);
+        mpz_gcd(d, q[i], d);
       }
     }
-  }
+  });
+}
+
+const std::vector<uint32_t>& SmallPrimes() {
+  static const std::vector<uint32_t> primes = [] {
+    constexpr uint32_t kLimit = 1u << 20;
+    std::vector<bool> composite(kLimit, false);
+    std::vector<uint32_t> out;
+    for (uint32_t i = 2; i < kLimit; ++i) {
+      if (composite[i]) continue;
+      out.push_back(i);
+      for (uint64_t j = uint64_t{i} * i; j < kLimit; j += i) composite[j] = true;
+    }
+    return out;
+  }();
+  return primes;
 }
 
 }  // namespace prove

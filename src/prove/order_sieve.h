@@ -1,28 +1,23 @@
-// Splitting a candidate curve order m = n + 1 - t into s, its part made of small primes, and the
-// rest q, the next number of the chain when it is a probable prime.
+// Splitting candidate curve orders m = n + 1 - t into s, their part made of primes below a bound,
+// and the rest q, the next number of the chain when it is a probable prime. Done for many orders at
+// once: the product of the primes is reduced modulo the product of a group of orders, then modulo
+// each, and gcds take out the primes each order holds.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/gmp_include.h"
+#include "prove/num.h"
+#include "prove/workers.h"
 
 namespace prove {
 
-class OrderSieve {
- public:
-  // Prepares n's residues for the primes below bound (at most 2^22).
-  OrderSieve(mpz_srcptr n, uint32_t bound);
-  // m = n + 1 - t = s * q with s the product of the prime powers below the bound in m.
-  void Split(mpz_srcptr t, mpz_ptr s, mpz_ptr q) const;
+// For each trace t: m = n + 1 - t = s q, s the product of the prime powers below bound in m.
+void SplitOrders(mpz_srcptr n, uint32_t bound, const std::vector<const Num*>& traces, Workers& workers,
+                 std::vector<Num>& s, std::vector<Num>& q);
 
- private:
-  mpz_srcptr n_;
-  size_t primes_ = 0;                  // how many of SievePrimes() are used
-  std::vector<uint32_t> nResidues_;    // n mod p for each of them
-};
-
-// The primes below 2^22, in order.
-const std::vector<uint32_t>& SievePrimes();
+// The primes below 2^20, in order (for the trial division of N - 1).
+const std::vector<uint32_t>& SmallPrimes();
 
 }  // namespace prove
