@@ -12,7 +12,7 @@
 #include "engine/power_engine.h"
 #include "engine/processor_set.h"
 #include "sieve_primes.h"
-#include "thread_team.h"
+#include "search_workers.h"
 
 extern "C" {
 

@@ -14,7 +14,7 @@
 #include "bpsw.h"
 #include "prime64.h"
 #include "sieve_primes.h"
-#include "thread_team.h"
+#include "search_workers.h"
 
 namespace mpug {
 
@@ -86,10 +86,10 @@ bool SearchSerial(const Window& w, mpz_ptr found) {
   return false;
 }
 
-// The state the team shares while it searches one window.
-struct TeamSearch {
+// The state the workers share while they search one window.
+struct SharedSearch {
   const Window& w;
-  explicit TeamSearch(const Window& win) : w(win) {}
+  explicit SharedSearch(const Window& win) : w(win) {}
 
   std::atomic<size_t> next_chunk{0};
   size_t chunks = 0;
@@ -177,11 +177,11 @@ struct TeamSearch {
 };
 
 bool SearchParallel(const Window& w, int threads, mpz_ptr found) {
-  TeamSearch search(w);
+  SharedSearch search(w);
   search.maps.resize(size_t(threads));
   search.chunks = std::min<size_t>(w.primes, size_t(threads) * 8);
   search.chunk_primes = search.chunks ? (w.primes + search.chunks - 1) / search.chunks : 0;
-  RunTeam(threads, [&](int index, int size) { search.Work(index, size); });
+  RunWorkers(threads, [&](int index, int size) { search.Work(index, size); });
   if (search.best >= search.survivors.size()) return false;
   mpz_sub_ui(found, w.top, 2ul * search.survivors[search.best]);
   return true;

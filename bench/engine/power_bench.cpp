@@ -11,7 +11,7 @@
 #include "engine/mont52.h"
 #include "engine/processor_set.h"
 #include "engine/power_engine.h"
-#include "engine/team_or_alone.h"
+#include "engine/team_trial.h"
 
 namespace {
 
@@ -218,13 +218,13 @@ BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One thread, the whole team, and the members among which the length's parts share out evenly
-// (TeamOrAlone::EvenMembers: 9 of 10 for ninths), taking turns in bursts of squarings on one
+// (TeamTrial::EvenMembers: 9 of 10 for ninths), taking turns in bursts of squarings on one
 // modulus with the cyclic q N (wall time, the fastest burst of each).
 void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
   Operands o(state.range(0), 300);
   mpug::TransformModulus alone(o.m), shared(o.m);
   mpug::TransformTeam team(mpug::TeamSize(0));
-  const int even = mpug::TeamOrAlone::EvenMembers(shared.Length(), team.Size());
+  const int even = mpug::TeamTrial::EvenMembers(shared.Length(), team.Size());
   if (even == 0) {
     state.SkipWithError("the length's parts share out evenly among no smaller team");
     return;

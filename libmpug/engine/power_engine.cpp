@@ -8,7 +8,7 @@
 #include "mont52.h"
 #include "processor_set.h"
 #include "power_gmp.h"
-#include "team_or_alone.h"
+#include "team_trial.h"
 
 namespace mpug {
 
@@ -59,14 +59,14 @@ int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   TransformResidue y;
   form.Enter(y, start);
   mpz_clear(start);
-  TeamOrAlone way(form, team.get());
+  TeamTrial trial(form, team.get());
   int outcome = 0;
   for (mp_bitcnt_t bit = rest; bit-- > 0;) {
     if (Stopped(stop)) {
       outcome = 1;
       break;
     }
-    way.Next();
+    trial.Next();
     form.Square(y, mpz_tstbit(e, bit) != 0);
   }
   if (outcome == 0) form.Leave(result, y);

@@ -18,7 +18,7 @@ enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 // squarings on 10 processors (bench/engine/power_bench, BM_TeamCyclicVersusLongReduction, two
 // runs) took 0.81-0.95 of one thread's time at 50,000 digits, 0.70-0.88 at 70,000 and
 // 0.62-0.64 at 100,000; at 30,000 digits 0.96-1.19 and at 20,000 1.5-1.6, where the hand-overs
-// cost more than the shared work saves. The team-or-alone trial (team_or_alone.cpp) still falls
+// cost more than the shared work saves. The team trial (team_trial.cpp) still falls
 // back to one thread where the machine's other work makes the team slower.
 inline constexpr size_t kTeamMinBits = 170000;
 

@@ -1,4 +1,5 @@
-// Runs one function on several fresh threads on the process's start-up processors, and waits for them.
+// The previous-prime search's workers: one function on several fresh threads on the process's
+// start-up processors, waited for.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,6 @@ void SetThreadBudget(int threads);
 // runs the body itself). Each thread first takes the start-up processor set: the caller may be
 // pinned to one. Whatever a body throws (memory running out) is thrown again here once every
 // thread has ended; a body that can throw must let the others finish without it.
-void RunTeam(int count, const std::function<void(int index, int size)>& body);
+void RunWorkers(int count, const std::function<void(int index, int size)>& body);
 
 }  // namespace mpug

@@ -10,7 +10,7 @@
 
 namespace mpug {
 
-class TeamOrAlone {
+class TeamTrial {
  public:
   static constexpr int kTrial = 16, kRunLength = 512, kWarm = 4;  // squarings (kWarm - 1 untimed)
   // A way that took this much longer than the fastest rests for 1, then 2, 4, up to kMostRest
@@ -22,7 +22,7 @@ class TeamOrAlone {
   // Seconds on a steady clock; tests give their own.
   using Clock = std::function<double()>;
   // The form squares with the team (may be null: always alone) from the first squaring on.
-  TeamOrAlone(TransformModulus& form, TransformTeam* team, Clock now = {});
+  TeamTrial(TransformModulus& form, TransformTeam* team, Clock now = {});
 
   // Before each squaring.
   void Next();

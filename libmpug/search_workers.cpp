@@ -1,5 +1,5 @@
 // Per-call worker threads for the library's parallel searches, on the processors the process started with.
-#include "thread_team.h"
+#include "search_workers.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -28,17 +28,17 @@ int ThreadBudget() {
 
 void SetThreadBudget(int threads) { g_budget.store(threads < 0 ? 0 : threads); }
 
-void RunTeam(int count, const std::function<void(int, int)>& body) {
-  // Threads wait at a gate until the team's final size is known.
+void RunWorkers(int count, const std::function<void(int, int)>& body) {
+  // Threads wait at a gate until the number of workers is known.
   std::mutex mutex;
   std::condition_variable gate;
   int size = -1;
   std::exception_ptr failure;  // the first thing a thread threw, thrown again here after the joins
-  std::vector<std::thread> team;
-  team.reserve(size_t(count));
+  std::vector<std::thread> workers;
+  workers.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
     try {
-      team.emplace_back([&, i] {
+      workers.emplace_back([&, i] {
         UseStartupProcessors();
         int n;
         {
@@ -55,17 +55,17 @@ void RunTeam(int count, const std::function<void(int, int)>& body) {
       });
     } catch (const std::system_error&) {
       break;
-    } catch (const std::bad_alloc&) {  // no memory for one more thread: the team is smaller
+    } catch (const std::bad_alloc&) {  // no memory for one more thread: fewer workers
       break;
     }
   }
   {
     std::lock_guard<std::mutex> lock(mutex);
-    size = int(team.size());
+    size = int(workers.size());
   }
   gate.notify_all();
-  if (team.empty()) body(0, 1);
-  for (auto& t : team) t.join();
+  if (workers.empty()) body(0, 1);
+  for (auto& t : workers) t.join();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -2,7 +2,7 @@
 // work (a member the system holds back holds up every step), and a team whose members outnumber
 // the transform's parts by a few may lose to fewer members that take whole parts: each way is
 // timed over a block of squarings now and then and the fastest runs until the next trial.
-#include "team_or_alone.h"
+#include "team_trial.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,14 +21,14 @@ double SteadySeconds() {
 
 }  // namespace
 
-int TeamOrAlone::EvenMembers(size_t length, int members) {
+int TeamTrial::EvenMembers(size_t length, int members) {
   const int parts = int(TransformModulus::Parts(length));
   for (int count = std::min(members - 1, parts); count >= 2; --count)
     if (parts % count == 0) return count;
   return 0;
 }
 
-TeamOrAlone::TeamOrAlone(TransformModulus& form, TransformTeam* team, Clock now)
+TeamTrial::TeamTrial(TransformModulus& form, TransformTeam* team, Clock now)
     : form_(form), team_(team), now_(now ? std::move(now) : Clock(SteadySeconds)) {
   if (!team_) return;
   ways_[way_count_++] = team_->Size();
@@ -38,13 +38,13 @@ TeamOrAlone::TeamOrAlone(TransformModulus& form, TransformTeam* team, Clock now)
   since_ = now_();
 }
 
-void TeamOrAlone::Use(int members) {
+void TeamTrial::Use(int members) {
   current_ = members;
   if (members > 1) team_->SetMembers(members);
   form_.SetTeam(members > 1 ? team_ : nullptr);
 }
 
-void TeamOrAlone::Next() {
+void TeamTrial::Next() {
   if (!team_) return;
   if (warm_ > 0) {  // the team's first squarings start its threads and caches: not timed
     if (--warm_ == 0) since_ = now_();
@@ -76,7 +76,7 @@ void TeamOrAlone::Next() {
   Use(ways_[best]);
 }
 
-int TeamOrAlone::NextTrial(int from) {
+int TeamTrial::NextTrial(int from) {
   for (int w = from; w < way_count_; ++w) {
     if (rest_[w] == 0) return w;
     --rest_[w];

@@ -1,151 +1,28 @@
-// The search team keeps to the processors the process was started on and has one thread per
-// processor there: a child started under a two-processor mask watches its own threads. Memory
-// running out on a member thread reaches the caller as std::bad_alloc, with every thread ended.
-// The transform team's helpers keep to the start-up processors as well.
-#include <dirent.h>
+// The transform team's helpers keep to the start-up processors, what an item throws reaches the
+// caller, the caller takes over the items of a member held back, and the team trial squares the
+// way it timed fastest.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "mpug.h"
 #include "mpug/mpz_value.h"
+#include "mpug/thread_masks.h"
 #include "engine/power_gmp.h"
 #include "engine/processor_set.h"
-#include "engine/team_or_alone.h"
+#include "engine/team_trial.h"
 #include "engine/transform_modulus.h"
 #include "engine/transform_team.h"
 
 namespace {
-
-// The processors each live thread of this process may run on, by thread id.
-std::set<std::string> ThreadMasks(int& threads) {
-  std::set<std::string> masks;
-  threads = 0;
-  DIR* dir = opendir("/proc/self/task");
-  if (!dir) return masks;
-  while (dirent* e = readdir(dir)) {
-    if (e->d_name[0] == '.') continue;
-    std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("Cpus_allowed_list:", 0) == 0) {
-        masks.insert(line.substr(line.find_first_not_of(" \t", 18)));
-        ++threads;
-      }
-  }
-  closedir(dir);
-  return masks;
-}
-
-// Runs a parallel search while a watcher samples the threads; returns the most seen at once
-// besides the main thread and the watcher, and every mask seen.
-int LargestTeam(std::set<std::string>& masks) {
-  Mpz x;
-  mpz_ui_pow_ui(x.v, 10, 1100);
-  mpz_add_ui(x.v, x.v, 123456789);
-  std::atomic<bool> done{false};
-  int most = 0;
-  std::thread watcher([&] {
-    for (int i = 0; i < 200000 && !done.load(); ++i) {
-      int threads = 0;
-      for (const auto& m : ThreadMasks(threads)) masks.insert(m);
-      most = std::max(most, threads - 2);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  _GMP_prev_prime(x.v);
-  done = true;
-  watcher.join();
-  return most;
-}
-
-TEST(SearchTeam, ChildUnderTwoProcessors) {
-  if (!std::getenv("MPUG_TEAM_CHILD")) GTEST_SKIP() << "runs inside the child of the test below";
-  _GMP_init();
-  std::set<std::string> masks;
-  EXPECT_EQ(LargestTeam(masks), 2);
-  mpug_set_threads(3);  // the setting still decides the team's size
-  EXPECT_EQ(LargestTeam(masks), 3);
-  ASSERT_EQ(masks.size(), 1u);  // every thread, the main one too, on the start-up pair
-  EXPECT_EQ(*masks.begin(), std::getenv("MPUG_TEAM_CHILD"));
-}
-
-TEST(SearchTeam, KeepsToTheProcessorsOfTheStart) {
-  cpu_set_t mine;
-  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
-  int pair[2], found = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; ++cpu)
-    if (CPU_ISSET(cpu, &mine)) pair[found++] = cpu;
-  if (found < 2) GTEST_SKIP() << "needs two processors";
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  CPU_SET(pair[0], &two);
-  CPU_SET(pair[1], &two);
-  // The kernel writes a list: "a-b" for neighbours, "a,b" otherwise.
-  const std::string expect = std::to_string(pair[0]) + (pair[1] == pair[0] + 1 ? "-" : ",") +
-                             std::to_string(pair[1]);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sched_setaffinity(0, sizeof two, &two);
-    setenv("MPUG_TEAM_CHILD", expect.c_str(), 1);
-    execl("/proc/self/exe", "team_child", "--gtest_filter=SearchTeam.ChildUnderTwoProcessors",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed (its output is above)";
-}
-
-// GMP's allocation fails on every thread but the test's own while armed, as the program's
-// throwing allocator does when memory runs out.
-std::thread::id g_caller;
-std::atomic<bool> g_armed{false};
-
-bool FailHere() { return g_armed.load() && std::this_thread::get_id() != g_caller; }
-void* FailingAlloc(size_t n) {
-  if (FailHere()) throw std::bad_alloc();
-  return malloc(n);
-}
-void* FailingRealloc(void* p, size_t, size_t n) {
-  if (FailHere()) throw std::bad_alloc();
-  return realloc(p, n);
-}
-void PlainFree(void* p, size_t) { free(p); }
-
-TEST(SearchTeam, MemoryRunningOutOnAMemberReachesTheCaller) {
-  _GMP_init();
-  void* (*alloc)(size_t);
-  void* (*re)(void*, size_t, size_t);
-  void (*release)(void*, size_t);
-  mp_get_memory_functions(&alloc, &re, &release);
-  Mpz x;
-  mpz_ui_pow_ui(x.v, 10, 1100);
-  const Mpz before = x;
-  g_caller = std::this_thread::get_id();
-  mp_set_memory_functions(FailingAlloc, FailingRealloc, PlainFree);
-  mpug_set_threads(2);
-  g_armed = true;
-  EXPECT_THROW(_GMP_prev_prime(x.v), std::bad_alloc);
-  g_armed = false;
-  mpug_set_threads(0);
-  mp_set_memory_functions(alloc, re, release);
-  _GMP_prev_prime(x.v);  // the library still works afterwards
-  EXPECT_LT(mpz_cmp(x.v, before.v), 0);
-}
 
 TEST(TransformTeam, WhatAnItemThrowsReachesTheCaller) {
   mpug::TransformTeam team(3);
@@ -259,7 +136,7 @@ TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
 // four trials a way that lost widely rests in the second and the fourth, one that came close is
 // timed in every one.
 TEST(TransformTeam, SquaresTheFastestWayItTimed) {
-  using mpug::TeamOrAlone;
+  using mpug::TeamTrial;
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 5);
@@ -273,7 +150,7 @@ TEST(TransformTeam, SquaresTheFastestWayItTimed) {
   gmp_randclear(rs);
   mpug::TransformModulus form(m.v);
   ASSERT_EQ(form.Length(), 9u * 512);
-  ASSERT_EQ(TeamOrAlone::EvenMembers(form.Length(), 4), 3);
+  ASSERT_EQ(TeamTrial::EvenMembers(form.Length(), 4), 3);
   mpug::TransformTeam team(4);
   if (team.Size() < 4) GTEST_SKIP() << "needs three helper threads";
   struct Case {
@@ -286,7 +163,7 @@ TEST(TransformTeam, SquaresTheFastestWayItTimed) {
                         {{{4, 1}, {3, 1.1}, {1, 3}}, 4}};
   for (const Case& c : cases) {
     double clock = 0;
-    TeamOrAlone way(form, &team, [&] { return clock; });
+    TeamTrial way(form, &team, [&] { return clock; });
     std::map<int, int> squarings;  // by the members that ran them
     mp_bitcnt_t rest;
     mpz_set_ui(got.v, 0);
@@ -302,14 +179,14 @@ TEST(TransformTeam, SquaresTheFastestWayItTimed) {
     form.Leave(got.v, y);
     const std::string where = "fastest " + std::to_string(c.fastest);
     EXPECT_EQ(mpz_cmp(got.v, want.v), 0) << where;
-    EXPECT_GE(squarings[c.fastest], 3 * TeamOrAlone::kRunLength - TeamOrAlone::kWarm) << where;
+    EXPECT_GE(squarings[c.fastest], 3 * TeamTrial::kRunLength - TeamTrial::kWarm) << where;
     for (const auto& [members, cost] : c.cost) {
       if (members == c.fastest) continue;
-      if (cost > TeamOrAlone::kWideLoss * c.cost.at(c.fastest)) {
-        EXPECT_LE(squarings[members], 2 * TeamOrAlone::kTrial + TeamOrAlone::kWarm)
+      if (cost > TeamTrial::kWideLoss * c.cost.at(c.fastest)) {
+        EXPECT_LE(squarings[members], 2 * TeamTrial::kTrial + TeamTrial::kWarm)
             << where << ", " << members;
       } else {
-        EXPECT_GE(squarings[members], 4 * TeamOrAlone::kTrial) << where << ", " << members;
+        EXPECT_GE(squarings[members], 4 * TeamTrial::kTrial) << where << ", " << members;
       }
     }
     EXPECT_EQ(form.Stats().redos, 0u) << where;
