@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
@@ -87,15 +88,20 @@ TEST(TransformTeam, HelpersKeepToTheProcessorsOfTheStart) {
       ASSERT_GE(team.Size(), 2);
       const bool bound = startup >= team.Size();
       std::mutex mutex;
+      std::condition_variable everyone_in;
+      std::set<std::thread::id> members;
       std::map<std::thread::id, cpu_set_t> helpers;
-      // Items long enough that the helpers take some of them.
+      // Each member's first item waits (at most 10 s) until every member holds one, so a helper
+      // that starts late on a busy machine still takes its share instead of finding none left.
       team.Run(12, [&](size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (std::this_thread::get_id() == self) return;
         cpu_set_t set;
         sched_getaffinity(0, sizeof set, &set);
-        const std::lock_guard<std::mutex> lock(mutex);
-        helpers[std::this_thread::get_id()] = set;
+        std::unique_lock<std::mutex> lock(mutex);
+        members.insert(std::this_thread::get_id());
+        if (std::this_thread::get_id() != self) helpers[std::this_thread::get_id()] = set;
+        everyone_in.notify_all();
+        everyone_in.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return members.size() >= size_t(team.Size()); });
       });
       EXPECT_EQ(helpers.size(), size_t(team.Size() - 1));
       std::set<int> cpus;
