@@ -26,6 +26,9 @@ namespace prove {
 namespace {
 
 constexpr int kMaxBacktracks = 32;
+// What a step of the down-run costs, in units of what one degree of the class polynomial costs the
+// up-run at the same size (bench/prove: the two ranks that gave the shortest proofs).
+constexpr double kStepCost = 12.0;
 
 struct Candidate {
   const Discriminant* disc = nullptr;
@@ -126,9 +129,12 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
       c.s = std::move(smooth[i]);
       c.q = std::move(rest[i]);
       if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
+      // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1); one of
+      // high degree would hold up the whole proof, so they are left out above a size.
+      const double degree = c.disc->classEstimate / std::ldexp(1.0, c.disc->primeCount - 1);
+      if (degree > (bits < 1000 ? 40.0 : 20.0)) continue;
       const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
-      // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1).
-      c.rank = (8.0 + c.disc->classEstimate / std::ldexp(1.0, c.disc->primeCount - 1)) / std::max(removed, 1.0);
+      c.rank = (kStepCost + degree) / std::max(removed, 1.0);
       candidates.push_back(std::move(c));
     }
     std::stable_sort(candidates.begin(), candidates.end(),

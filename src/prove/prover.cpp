@@ -67,8 +67,11 @@ ProveOutcome Prove(mpz_srcptr n, int threads, const std::function<bool()>& asked
   }
 
   Workers workers(threads);
+  // With more than one thread the up-run makes each step's curve while the down-run goes on.
+  UpRun up(workers.Count() > 1 ? workers.Count() : 0, stop);
   std::vector<DownStep> chain;
   const DownResult down = RunDown(n, workers, stop, [&](const DownStep& step, size_t done) {
+    up.Add(step);
     report({"down-run", done, 0, Num(step.q).Digits()});
   }, chain);
   if (down == DownResult::kStopped || stop()) {
@@ -88,14 +91,12 @@ ProveOutcome Prove(mpz_srcptr n, int threads, const std::function<bool()>& asked
   }
   report({"up-run", 0, chain.size(), digits});
   std::vector<EcppStep> links;
-  const UpResult up = RunUp(chain, workers, stop, [&](size_t done) {
-    report({"up-run", done, chain.size(), digits});
-  }, links);
-  if (up == UpResult::kStopped || stop()) {
+  const UpResult made = up.Finish(chain, [&](size_t done) { report({"up-run", done, chain.size(), digits}); }, links);
+  if (made == UpResult::kStopped || stop()) {
     out.verdict = ProveVerdict::kStopped;
     return out;
   }
-  if (up == UpResult::kComposite) {
+  if (made == UpResult::kComposite) {
     out.verdict = ProveVerdict::kFailed;
     out.message = "no curve of the chosen order was found for a step; no proof was made";
     return out;

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/primality_binding.h"
+
 #include "prove/class_polynomial.h"
 #include "prove/curve_point.h"
 #include "prove/modular_sqrt.h"
@@ -104,25 +106,87 @@ bool MakeLink(const DownStep& step, const std::function<bool()>& stop, EcppStep&
   return false;
 }
 
-UpResult RunUp(const std::vector<DownStep>& steps, Workers& workers, const std::function<bool()>& stop,
-               const std::function<void(size_t done)>& progress, std::vector<EcppStep>& links) {
-  links.assign(steps.size(), EcppStep{});
-  std::atomic<bool> failed{false};
-  std::mutex reporting;
-  size_t done = 0;
-  // The largest steps first, so the last worker to finish does not hold a big one.
-  workers.ForEach(steps.size(), [&](size_t i) {
-    if (failed || stop()) return;
-    if (!MakeLink(steps[i], stop, links[i])) {
-      if (!stop()) failed = true;
-      return;
+UpRun::UpRun(int threads, std::function<bool()> stop) : stop_(std::move(stop)) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+}
+
+UpRun::~UpRun() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void UpRun::Add(const DownStep& step) {
+  auto job = std::make_unique<Job>();
+  job->step = step;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  changed_.notify_one();
+}
+
+// Makes the first waiting link, the lock released meanwhile; false when none waits.
+bool UpRun::RunOne(std::unique_lock<std::mutex>& lock) {
+  for (auto& job : jobs_) {
+    if (job->state != 0) continue;
+    job->state = 1;
+    Job& j = *job;
+    lock.unlock();
+    const bool made = !stop_() && MakeLink(j.step, stop_, j.link);
+    lock.lock();
+    j.state = made ? 2 : 3;
+    changed_.notify_all();
+    return true;
+  }
+  return false;
+}
+
+void UpRun::Loop() {
+  engine::UseStartupProcessors();
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!quit_) {
+    if (!RunOne(lock)) changed_.wait(lock);
+  }
+}
+
+UpResult UpRun::Finish(const std::vector<DownStep>& chain, const std::function<void(size_t done)>& progress,
+                       std::vector<EcppStep>& links) {
+  // Links for steps the down-run took back are not wanted any more.
+  auto wanted = [&](const DownStep& s) {
+    for (const DownStep& c : chain)
+      if (mpz_cmp(c.n, s.n) == 0 && mpz_cmp(c.t, s.t) == 0 && c.d == s.d) return true;
+    return false;
+  };
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (auto& job : jobs_)
+    if (job->state == 0 && !wanted(job->step)) job->state = 3;
+  // The caller takes waiting links too, then waits for the team's last ones.
+  for (;;) {
+    size_t done = 0, open = 0;
+    for (auto& job : jobs_) {
+      done += job->state == 2;
+      open += job->state < 2;
     }
-    std::lock_guard<std::mutex> lock(reporting);
-    ++done;
-    if (progress) progress(done);
-  });
-  if (stop()) return UpResult::kStopped;
-  return failed ? UpResult::kComposite : UpResult::kDone;
+    if (progress) progress(std::min(done, chain.size()));
+    if (open == 0) break;
+    if (!RunOne(lock)) changed_.wait(lock);
+  }
+  if (stop_()) return UpResult::kStopped;
+  links.assign(chain.size(), EcppStep{});
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const Job* found = nullptr;
+    for (auto& job : jobs_)
+      if (job->state == 2 && mpz_cmp(job->step.n, chain[i].n) == 0 && mpz_cmp(job->step.t, chain[i].t) == 0 &&
+          job->step.d == chain[i].d)
+        found = job.get();
+    if (!found) return UpResult::kComposite;
+    links[i] = found->link;
+  }
+  return UpResult::kDone;
 }
 
 }  // namespace prove
