@@ -1,6 +1,6 @@
 // The table multiplies prime discriminants up to the bound on |D| and keeps the products whose
 // estimated class number is small; the estimate is the class number formula with L(1, chi) as
-// an Euler product over the primes below 1,000, which is within a few percent.
+// an Euler product over the primes below 300, which is within several percent.
 #include "prove/discriminants.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t kMaxOddPrime = 409;
 constexpr int64_t kMaxAbsD = 10000000;
 constexpr double kMaxClass = 160;
-constexpr int kEulerBound = 1000;
+constexpr int kEulerBound = 300;
 
 std::vector<int64_t> MakePrimeDiscriminants() {
   std::vector<int64_t> list = {-4, 8, -8};

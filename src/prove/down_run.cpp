@@ -40,7 +40,7 @@ uint32_t SieveBound(size_t bits) {
   // Larger numbers are worth a longer sieve: each probable-prime test it saves costs more, and
   // each bit more it takes out of m is a bit less for the steps below.
   if (bits < 400) return 1u << 16;
-  if (bits < 1200) return 1u << 20;
+  if (bits < 1000) return 1u << 20;
   return 1u << 22;
 }
 
