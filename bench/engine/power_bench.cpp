@@ -125,60 +125,58 @@ void BM_TransformTeamVersusOneThread(benchmark::State& state) {
 BENCHMARK(BM_TransformTeamVersusOneThread)->ArgName("digits")->Arg(50000)
     ->Arg(100000)->Arg(200000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The transform's two reductions of a product (q N by the long transform, or by the half-length
-// cyclic one with the residue check) taking turns on one modulus, one thread: per iteration,
-// bursts of squarings with each in turn; the counters take the fastest burst of each.
-void BM_CyclicVersusLongReduction(benchmark::State& state) {
+// Bursts of squarings of one start value on one modulus, one thread: the counters take the
+// fastest burst.
+void BM_Squaring(benchmark::State& state) {
   const long digits = state.range(0);
   const int squarings = digits >= 50000 ? 20 : digits >= 5000 ? 60 : 400;
   Operands o(digits, 300);
-  mpz_t other;
-  mpz_init(other);
   mpug::TransformModulus form(o.m);
   mpug::TransformResidue start, x;
   form.Enter(start, o.e);
-  double best[2] = {1e300, 1e300};
+  mpz_t want;
+  mpz_init(want);
+  // The residue of `squarings` squarings of e, from GMP.
+  mpz_set_ui(want, 2);
+  mpz_pow_ui(want, want, unsigned(squarings));
+  mpz_powm(want, o.e, want, o.m);
+  double best = 1e300;
   for (auto _ : state) {
-    for (int burst = 0; burst < 3; ++burst)
-      for (int cyclic : {0, 1}) {
-        form.SetCyclicReduction(cyclic != 0);
-        x = start;
-        const double t = ThreadCpuSeconds();
-        for (int i = 0; i < squarings; ++i) form.Square(x, false);
-        best[cyclic] = std::min(best[cyclic], ThreadCpuSeconds() - t);
-        form.Leave(cyclic ? o.r : other, x);
-      }
-    if (mpz_cmp(o.r, other) != 0) state.SkipWithError("the two reductions differ");
-    if (!form.CyclicReduction()) state.SkipWithError("this modulus keeps the long reduction");
-    state.SetIterationTime(best[1]);
+    for (int burst = 0; burst < 3; ++burst) {
+      x = start;
+      const double t = ThreadCpuSeconds();
+      for (int i = 0; i < squarings; ++i) form.Square(x, false);
+      best = std::min(best, ThreadCpuSeconds() - t);
+      form.Leave(o.r, x);
+      if (mpz_cmp(o.r, want) != 0) state.SkipWithError("a residue differs from GMP's");
+    }
+    state.SetIterationTime(best);
   }
   state.counters["length"] = double(form.Length());
-  state.counters["long_us_per_squaring"] = best[0] * 1e6 / squarings;
-  state.counters["cyclic_us_per_squaring"] = best[1] * 1e6 / squarings;
-  state.counters["cyclic_vs_long"] = best[1] / best[0];
+  state.counters["us_per_squaring"] = best * 1e6 / squarings;
   state.counters["redos"] = double(form.Stats().redos);
-  mpz_clear(other);
+  mpz_clear(want);
 }
-BENCHMARK(BM_CyclicVersusLongReduction)
-    ->ArgName("digits")->Arg(1500)->Arg(2000)->Arg(7000)->Arg(20000)->Arg(50000)->Arg(100000)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Squaring)
+    ->ArgName("digits")->Arg(1000)->Arg(1500)->Arg(2000)->Arg(7000)->Arg(20000)->Arg(50000)
+    ->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Bursts of kTeamBurst squarings of one start value, three ways in turn: 0 by `alone`, 1 and 2 by
-// `shared` after prepare(way); best[way] the fastest burst of each (wall time, since the team's
-// work is spread over threads), every team way's result checked against one thread's. With
-// `warm`, each burst's first squaring is not timed.
+// Bursts of kTeamBurst squarings of one start value, `ways` ways in turn: 0 by `alone`, the others
+// by `shared` after prepare(way); best[way] the fastest burst of each (wall time, since the
+// team's work is spread over threads), every team way's result checked against one thread's.
+// With `warm`, each burst's first squaring is not timed.
 constexpr int kTeamBurst = 16;
 void TeamBursts(benchmark::State& state, Operands& o, mpug::TransformModulus& alone,
-                mpug::TransformModulus& shared, int bursts, bool warm,
-                const std::function<void(int way)>& prepare, double best[3]) {
+                mpug::TransformModulus& shared, int ways, int bursts, bool warm,
+                const std::function<void(int way)>& prepare, double* best) {
   mpug::TransformResidue start, x;
   alone.Enter(start, o.e);
   mpz_t other;
   mpz_init(other);
-  std::fill(best, best + 3, 1e300);
+  std::fill(best, best + ways, 1e300);
   for (auto _ : state) {
     for (int burst = 0; burst < bursts; ++burst)
-      for (int way : {0, 1, 2}) {
+      for (int way = 0; way < ways; ++way) {
         mpug::TransformModulus& form = way == 0 ? alone : shared;
         prepare(way);
         x = start;
@@ -190,36 +188,33 @@ void TeamBursts(benchmark::State& state, Operands& o, mpug::TransformModulus& al
         form.Leave(way == 0 ? o.r : other, x);
         if (way != 0 && mpz_cmp(o.r, other) != 0) state.SkipWithError("the team's result differs");
       }
-    state.SetIterationTime(best[2]);
+    state.SetIterationTime(best[ways - 1]);
   }
   mpz_clear(other);
 }
 
-// One thread, then the whole team with the long q N, then with the half-length cyclic one,
-// taking turns in bursts of squarings on one modulus (wall time, the fastest burst of each).
-void BM_TeamCyclicVersusLongReduction(benchmark::State& state) {
+// One thread, then the whole team, taking turns in bursts of squarings on one modulus (wall
+// time, the fastest burst of each).
+void BM_TeamSquaringVersusOneThread(benchmark::State& state) {
   Operands o(state.range(0), 300);
   mpug::TransformModulus alone(o.m), shared(o.m);
   mpug::TransformTeam team(mpug::TeamSize(0));
   shared.SetTeam(&team);
-  double best[3];
-  TeamBursts(state, o, alone, shared, 5, false,
-             [&](int way) { (way == 0 ? alone : shared).SetCyclicReduction(way != 1); }, best);
+  double best[2];
+  TeamBursts(state, o, alone, shared, 2, 5, false, [](int) {}, best);
   state.counters["team_size"] = double(team.Size());
   state.counters["one_thread_us"] = best[0] * 1e6 / kTeamBurst;
-  state.counters["team_long_us"] = best[1] * 1e6 / kTeamBurst;
-  state.counters["team_cyclic_us"] = best[2] * 1e6 / kTeamBurst;
-  state.counters["speedup_long"] = best[0] / best[1];
-  state.counters["speedup_cyclic"] = best[0] / best[2];
+  state.counters["team_us"] = best[1] * 1e6 / kTeamBurst;
+  state.counters["speedup"] = best[0] / best[1];
   state.counters["redos"] = double(shared.Stats().redos);
 }
-BENCHMARK(BM_TeamCyclicVersusLongReduction)->ArgName("digits")->Arg(20000)->Arg(30000)
+BENCHMARK(BM_TeamSquaringVersusOneThread)->ArgName("digits")->Arg(20000)->Arg(30000)
     ->Arg(50000)->Arg(70000)->Arg(100000)->Arg(200000)
     ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One thread, the whole team, and the members among which the length's parts share out evenly
 // (TeamTrial::EvenMembers: 9 of 10 for ninths), taking turns in bursts of squarings on one
-// modulus with the cyclic q N (wall time, the fastest burst of each).
+// modulus (wall time, the fastest burst of each).
 void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
   Operands o(state.range(0), 300);
   mpug::TransformModulus alone(o.m), shared(o.m);
@@ -232,7 +227,7 @@ void BM_TeamEvenMembersVersusAll(benchmark::State& state) {
   shared.SetTeam(&team);
   double best[3];
   // A changed cut: the first squaring after it moves the arrays' parts, so it is not timed.
-  TeamBursts(state, o, alone, shared, 7, true,
+  TeamBursts(state, o, alone, shared, 3, 7, true,
              [&](int way) { team.SetMembers(way == 1 ? team.Size() : even); }, best);
   state.counters["length"] = double(shared.Length());
   state.counters["team_size"] = double(team.Size());

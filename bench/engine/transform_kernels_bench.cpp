@@ -56,7 +56,7 @@ void BM_TransformKernelVersusLoops(benchmark::State& state) {
     return;
   }
   const size_t n = LongLength(long(state.range(0)));
-  const size_t parts = mpug::TransformModulus::Parts(n), m = n / parts;
+  const size_t parts = mpug::TransformPlan::Parts(n), m = n / parts;
   std::vector<double> tw_re(m), tw_im(m), re(n), im(n);
   for (size_t h = 1; h < m; h *= 2)
     for (size_t j = 0; j < h; ++j) {

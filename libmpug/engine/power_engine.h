@@ -15,7 +15,7 @@ namespace mpug {
 enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
 // From this size (about 51,000 digits) a team of threads squares faster than one thread. Steady
-// squarings on 10 processors (bench/engine/power_bench, BM_TeamCyclicVersusLongReduction, two
+// squarings on 10 processors (bench/engine/power_bench, BM_TeamSquaringVersusOneThread, two
 // runs) took 0.81-0.95 of one thread's time at 50,000 digits, 0.70-0.88 at 70,000 and
 // 0.62-0.64 at 100,000; at 30,000 digits 0.96-1.19 and at 20,000 1.5-1.6, where the hand-overs
 // cost more than the shared work saves. The team trial (team_trial.cpp) still falls
@@ -47,7 +47,7 @@ struct PowerRun {
   // The IFMA form's kernel: null = the processor's own where it has the instructions. Another
   // (an emulation) is taken at any size its digits hold, on any processor.
   Mont52Kernel* mont52 = nullptr;
-  double safe_round_error = TransformModulus::kSafeRoundError;
+  double safe_round_error = ProductCheck::kSafeRoundError;
   TransformStats* stats = nullptr;            // the transform's figures, when it ran
   // Threads that share each transform from team_min_bits up: 1 = this one alone, 0 = one per
   // start-up processor, never more than those. Callers that already run in parallel keep 1.

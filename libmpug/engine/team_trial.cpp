@@ -22,7 +22,7 @@ double SteadySeconds() {
 }  // namespace
 
 int TeamTrial::EvenMembers(size_t length, int members) {
-  const int parts = int(TransformModulus::Parts(length));
+  const int parts = int(TransformPlan::Parts(length));
   for (int count = std::min(members - 1, parts); count >= 2; --count)
     if (parts % count == 0) return count;
   return 0;

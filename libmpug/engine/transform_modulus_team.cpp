@@ -38,7 +38,7 @@ struct Cut {
 
 Cut CutFor(size_t n, size_t members) {
   Cut c{};
-  c.parts = TransformModulus::Parts(n);
+  c.parts = TransformPlan::Parts(n);
   c.m = n / c.parts;
   // Segments: about one for every two members, since every segment more costs a pass over
   // the bands and narrows their rows (measured at 100,000 digits, 15 members: 2 segments of
@@ -101,7 +101,7 @@ struct Bands {
       // p m + the column, p < b), the inner radix-b one over each b rows in a row; the inverse
       // the other way round. A radix-5 pass takes its twiddles copied for the band (row r of
       // them at r stride + the pass's first row's offset).
-      const size_t a = TransformModulus::OuterRadix(c.parts * m), b = c.parts / a;
+      const size_t a = TransformPlan::OuterRadix(c.parts * m), b = c.parts / a;
       lw.resize(8 * b * w);
       auto pass = [&](size_t radix, double* pr, double* pi, size_t stride, const double* table,
                       size_t table_m, size_t j, size_t offset) {
@@ -176,22 +176,20 @@ struct Bands {
 }  // namespace
 
 bool TransformModulus::TeamFits() const {
-  return team_ && team_->Members() > 1 && CutFor(length_ / 2, 1).m >= kTeamMinPart;
+  return team_ && team_->Members() > 1 && CutFor(Length() / 2, 1).m >= kTeamMinPart;
 }
 
 double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a_hi,
                                       const double* b, const double* b_hi, const double* pre_re,
                                       const double* pre_im, double scale, double* lo, double* hi,
-                                      const RunFinish& finish, bool stream_out) {
-  const bool longer = n == length_;
-  const double* w_re = (longer ? wl_re_ : ws_re_).data();
-  const double* w_im = (longer ? wl_im_ : ws_im_).data();
-  const double* wi_re = (longer ? wli_re_ : wsi_re_).data();
-  const double* wi_im = (longer ? wli_im_ : wsi_im_).data();
-  const double* r3 = (longer ? r3_long_ : r3_short_).data();
-  const double* r5 = (longer ? r5_long_ : r5_short_).data();
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
+                                      const RunFinish& finish) {
+  const TransformPlan::Tables t = plan_.For(n);
+  const double* w_re = t.w_re;
+  const double* w_im = t.w_im;
+  const double* wi_re = t.wi_re;
+  const double* wi_im = t.wi_im;
+  const double* tr = plan_.TwRe();
+  const double* ti = plan_.TwIm();
   const Cut c = CutFor(n, size_t(team_->Members()));
   const size_t bands = c.bands;
   double* const xr[2] = {re_.data(), re2_.data()};
@@ -199,9 +197,10 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   const double* const in[2] = {a, b};
   const double* const in_hi[2] = {a_hi, b_hi};
   const int inputs = b ? 2 : 1;
-  if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
+  std::vector<double>& team_worst = team_scratch_.worst;
+  if (team_worst.size() < bands * kApart) team_worst.resize(bands * kApart);
 
-  const Bands bd{k_, c, r3, r5, tr, ti, (longer ? inner_long_ : inner_short_).data()};
+  const Bands bd{k_, c, t.r3, t.r5, tr, ti, t.inner};
   const size_t rows = c.parts * c.segs;
   // A band: the weights, the radix-3/5 pass, then the passes that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
@@ -243,8 +242,8 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
     k_.inverse(re_.data() + at, im_.data() + at, c.seg, tr, ti);
   });
   // A band again: the inverse passes from seg up, the inverse radix-3/5 pass, the inverse
-  // weights and rounding, and the caller's finish of each run of the band (with stream_out in
-  // this member's buffers, then streamed out as StreamOut says).
+  // weights and rounding, and the caller's finish of each run of the band in this member's
+  // buffers, then streamed out as StreamOut says.
   team_->Run(bands, [&](size_t item) {
     const size_t c0 = c.Col(item), w = c.Width(item);
     double *lr, *li;
@@ -257,71 +256,61 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
     bd.Radix(lr, li, c0, w, false);
     double worst = 0;
     thread_local std::vector<double> out_lo, out_hi;
-    if (stream_out) {
-      out_lo.resize(w);
-      out_hi.resize(w);
-    }
+    out_lo.resize(w);
+    out_hi.resize(w);
     for (size_t row = 0; row < rows; ++row) {
       const size_t at = row * c.seg + c0;
-      double* lo_run = stream_out ? out_lo.data() : lo + at;
-      double* hi_run = stream_out ? out_hi.data() : hi + at;
+      double* lo_run = out_lo.data();
+      double* hi_run = out_hi.data();
       worst = std::max(worst, k_.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo_run, hi_run,
                                         wi_re + at, wi_im + at, w));
       finish(row * bands + item, at, w, lo_run, hi_run);
-      if (stream_out) {
-        StreamOut(lo_run, w, lo + at);
-        StreamOut(hi_run, w, hi + at);
-      }
+      StreamOut(lo_run, w, lo + at);
+      StreamOut(hi_run, w, hi + at);
     }
     _mm_sfence();  // finish may have streamed out as well
-    team_worst_[item * kApart] = worst;
+    team_worst[item * kApart] = worst;
   });
   double most = 0;
-  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i * kApart]);
+  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst[i * kApart]);
   return most;
 }
 
 int64_t TransformModulus::SettleRunsTeam(double* digits, const int64_t* carry,
-                                         const std::vector<size_t>& starts, int64_t first,
-                                         std::atomic<bool>* differ, const double* other) {
+                                         const std::vector<size_t>& starts, int64_t first) {
   const size_t runs = starts.size() - 1;
   const size_t groups = std::min(runs, kItemsPerMember * size_t(team_->Members()));
   const size_t per = (runs + groups - 1) / groups;
-  if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
+  std::vector<int64_t>& team_spill = team_scratch_.spill;
+  if (team_spill.size() < groups * kApart) team_spill.resize(groups * kApart);
   team_->Run(groups, [&](size_t g) {
     const size_t i0 = g * per, i1 = std::min(runs, i0 + per), end = starts[i1];
     int64_t spill = 0;
     for (size_t i = i0; i < i1; ++i)
-      spill += Propagate(digits, starts[i], end, i == 0 ? first : carry[(i - 1) * kApart]);
-    team_spill_[g * kApart] = spill;
-    if (differ && !spill)
-      for (size_t j = starts[i0]; j < end; ++j)
-        if (digits[j] != other[j]) {
-          differ->store(true, std::memory_order_relaxed);
-          break;
-        }
+      spill += digits_.Propagate(digits, starts[i], end, i == 0 ? first : carry[(i - 1) * kApart]);
+    team_spill[g * kApart] = spill;
   });
   // What ran past the end of a group (rare) goes on from there, in order.
   int64_t top = 0;
   for (size_t g = 0; g * per < runs; ++g)
-    if (team_spill_[g * kApart] != 0) {
-      top += Propagate(digits, starts[std::min(runs, (g + 1) * per)], starts[runs],
-                       team_spill_[g * kApart]);
-      if (differ) differ->store(true, std::memory_order_relaxed);  // compared again by the caller
-    }
+    if (team_spill[g * kApart] != 0)
+      top += digits_.Propagate(digits, starts[std::min(runs, (g + 1) * per)], starts[runs],
+                               team_spill[g * kApart]);
   return top;
 }
 
 double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const TransformResidue* b) {
-  const size_t n = length_ / 2, members = size_t(team_->Members());
+  const size_t n = Length() / 2, members = size_t(team_->Members());
   const Cut c = CutFor(n, members);
-  const double* tr = tw_re_.data();
-  const double* ti = tw_im_.data();
-  const Bands bd{k_, c, r3_short_.data(), r5_short_.data(), tr, ti, inner_short_.data()};
+  const double* tr = plan_.TwRe();
+  const double* ti = plan_.TwIm();
+  const TransformPlan::Tables t = plan_.For(n);
+  const Bands bd{k_, c, t.r3, t.r5, tr, ti, t.inner};
   const size_t bands = c.bands, rows = bd.Rows();
   double* const re = re_.data();
   double* const im = im_.data();
-  if (team_worst_.size() < bands * kApart) team_worst_.resize(bands * kApart);
+  TeamScratch& ts = team_scratch_;
+  if (ts.worst.size() < bands * kApart) ts.worst.resize(bands * kApart);
   // A band: q's even digits into re, its odd ones into im, the radix-3/5 pass and the passes
   // that pair elements of one column.
   team_->Run(bands, [&](size_t item) {
@@ -351,29 +340,29 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
   const size_t segs = c.segs;
   auto partner = [&](size_t g) {
     const size_t r = g / segs, s = g % segs;
-    if (r > 0) return TransformModulus::PairedPart(n, r) * segs + (segs - 1 - s);
+    if (r > 0) return TransformPlan::PairedPart(n, r) * segs + (segs - 1 - s);
     if (s == 0) return size_t(0);
     size_t h = 1;
     while (2 * h <= s) h *= 2;
     return 3 * h - 1 - s;  // in block 0, positions [h, 2h) mirrored
   };
-  std::vector<size_t>& firsts = team_segments_;
+  std::vector<size_t>& firsts = ts.segments;
   firsts.clear();
   for (size_t g = 0; g < rows; ++g)
     if (partner(g) >= g) firsts.push_back(g);
   // Where the pair items are fewer than the members, the others take the residues of x, y
   // and q by parts (they are final by now; t's come with its settling).
-  const size_t pair_items = firsts.size(), L = length_;
+  const size_t pair_items = firsts.size(), L = Length();
   const size_t early = members > pair_items ? members - pair_items : 0;
   const double* const early_arrays[4] = {a.data(), b ? b->data() : nullptr, nullptr, q_.data()};
-  if (team_early_.size() < 4 * early * kApart) team_early_.resize(4 * early * kApart);
-  team_early_parts_ = early;
+  if (ts.early.size() < 4 * early * kApart) ts.early.resize(4 * early * kApart);
+  ts.early_parts = early;
   team_->Run(pair_items + early, [&](size_t item) {
     if (item >= pair_items) {
       const size_t e = item - pair_items, from = L * e / early, to = L * (e + 1) / early;
       for (size_t k = 0; k < 4; ++k)
         if (early_arrays[k])
-          team_early_[(4 * e + k) * kApart] = ResiduePart(early_arrays[k], from, to - from);
+          ts.early[(4 * e + k) * kApart] = check_.ResiduePart(early_arrays[k], from, to - from);
       return;
     }
     const size_t g[2] = {firsts[item], partner(firsts[item])};
@@ -382,14 +371,15 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
       k_.forward(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
     for (int i = 0; i < count; ++i) {
       const size_t lo = g[i] * c.seg, hi = lo + c.seg;
-      for (const PairRun& pr : runs_) {
+      for (const CyclicProduct::PairRun& pr : cyclic_.Runs()) {
         const size_t from = std::max(pr.a, lo), to = std::min(pr.a + pr.count, hi);
         if (from >= to) continue;
         const size_t i0 = from - pr.a;
-        k_.cyclic_pairs(re, im, from, pr.b - i0, to - from, cyc_.data() + pr.at + i0, pairs_);
+        k_.cyclic_pairs(re, im, from, pr.b - i0, to - from, cyclic_.Factors() + pr.at + i0,
+                        cyclic_.Stride());
       }
     }
-    if (g[0] == 0) SelfPairs(re, im);
+    if (g[0] == 0) cyclic_.SelfPairs(re, im);
     for (int i = 0; i < count; ++i)
       k_.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
   });
@@ -413,37 +403,38 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
       const size_t j0 = 2 * (row * c.seg + c0), last = j0 + 2 * w - 1;
       worst = std::max(worst, k_.cyclic_unpack(lr + bd.At(row, w), li + bd.At(row, w),
                                                lo_.data() + j0, hi_.data() + j0,
-                                               lo_.data() + j0, w, bits_));
-      team_carry_[(row * bands + item) * kApart] =
-          CarryRange(lo_.data() + j0, last - j0, &scratch_[j0]);
+                                               lo_.data() + j0, w, digits_.Bits()));
+      ts.carry[(row * bands + item) * kApart] =
+          digits_.CarryRange(lo_.data() + j0, last - j0, digits_.Scratch(j0));
     }
-    team_worst_[item * kApart] = worst;
+    ts.worst[item * kApart] = worst;
   });
   double most = 0;
-  for (size_t i = 0; i < bands; ++i) most = std::max(most, team_worst_[i * kApart]);
+  for (size_t i = 0; i < bands; ++i) most = std::max(most, ts.worst[i * kApart]);
   return most;
 }
 
 bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const TransformResidue* b,
                                         double scale) {
-  const size_t L = length_, members = size_t(team_->Members());
+  const size_t L = Length(), members = size_t(team_->Members());
   const Cut c = CutFor(L / 2, members);
+  TeamScratch& ts = team_scratch_;
   const size_t runs = c.Runs();
   const size_t per = (runs + kItemsPerMember * members - 1) / (kItemsPerMember * members);
   const size_t groups = (runs + per - 1) / per;
   // Where each run of t's digits starts (its band's run of the cyclic product), and L.
-  std::vector<size_t>& starts = team_starts_;
+  std::vector<size_t>& starts = ts.starts;
   starts.resize(runs + 1);
   for (size_t r = 0; r < runs; ++r) starts[r] = 2 * c.RunStart(r);
   starts[runs] = L;
-  const double half = double(int64_t(1) << (bits_ - 1));
-  const int64_t* carry = team_carry_.data();
+  const double half = double(int64_t(1) << (digits_.Bits() - 1));
+  const int64_t* carry = ts.carry.data();
   // x, y, t in lo_ and q in q_ (q_ still holds q); all but t's residues come from the pairs
   // step where it had members to spare.
   const double* arrays[4] = {a.data(), b ? b->data() : nullptr, lo_.data(), q_.data()};
-  const size_t early = team_early_parts_;
-  if (team_spill_.size() < groups * kApart) team_spill_.resize(groups * kApart);
-  if (team_residues_.size() < 4 * groups * kApart) team_residues_.resize(4 * groups * kApart);
+  const size_t early = ts.early_parts;
+  if (ts.spill.size() < groups * kApart) ts.spill.resize(groups * kApart);
+  if (ts.residues.size() < 4 * groups * kApart) ts.residues.resize(4 * groups * kApart);
   // A group of runs: the last digit of the run before it (for group 0 the top digit, whose
   // carry wraps round to digit 0) and of each of its runs but its own last one (the next
   // group's), each with its run's carry, settled run after run; then the residues' parts.
@@ -452,29 +443,31 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
     auto make_last = [&](size_t run, int64_t in) {
       const size_t k = starts[run + 1] - 1;
       lo_[k] = HalfOfSum(hi_[k], hi_[k + 1 == L ? 0 : k + 1], half);
-      return Propagate(lo_.data(), k, k + 1, carry[run * kApart] + in, true);
+      return digits_.Propagate(lo_.data(), k, k + 1, carry[run * kApart] + in, true);
     };
     int64_t in = make_last(i0 == 0 ? runs - 1 : i0 - 1, 0);
     int64_t spill = 0;
     for (size_t i = i0; i < i1; ++i) {
-      const int64_t through = Propagate(lo_.data(), starts[i], starts[i + 1] - 1, in);
+      const int64_t through = digits_.Propagate(lo_.data(), starts[i], starts[i + 1] - 1, in);
       if (i + 1 == i1) spill = through;
       else in = make_last(i, through);
     }
-    team_spill_[g * kApart] = spill;
+    ts.spill[g * kApart] = spill;
     // t's digits this group settled: from the last one before it (for group 0 the top digit,
     // taken as its own part) to the one before its own last.
     const size_t from = starts[i0], to = starts[i1];
-    uint64_t* r = &team_residues_[4 * g * kApart];
+    uint64_t* r = &ts.residues[4 * g * kApart];
     for (int k = 0; k < 4; ++k) {
       if (!arrays[k] || (k != 2 && early)) continue;
       if (k != 2) {
-        r[k * kApart] = ResiduePart(arrays[k], from, to - from);
+        r[k * kApart] = check_.ResiduePart(arrays[k], from, to - from);
       } else if (g == 0) {
-        uint64_t t = ResiduePart(lo_.data(), L - 1, 1);
-        r[k * kApart] = AddResidue(t, ResiduePart(lo_.data(), 0, to - 1)) ? t : ~uint64_t(0);
+        uint64_t t = check_.ResiduePart(lo_.data(), L - 1, 1);
+        r[k * kApart] = ProductCheck::AddResidue(t, check_.ResiduePart(lo_.data(), 0, to - 1))
+                            ? t
+                            : ~uint64_t(0);
       } else {
-        r[k * kApart] = ResiduePart(lo_.data(), from - 1, to - from);
+        r[k * kApart] = check_.ResiduePart(lo_.data(), from - 1, to - from);
       }
     }
   });
@@ -483,72 +476,63 @@ bool TransformModulus::SettleCyclicTeam(const TransformResidue& a, const Transfo
   bool moved = false;
   int64_t top = 0;
   for (size_t g = 0; g < groups; ++g)
-    if (const int64_t spill = team_spill_[g * kApart]; spill != 0) {
-      top += Propagate(lo_.data(), starts[std::min(runs, (g + 1) * per)] - 1, L, spill);
+    if (const int64_t spill = ts.spill[g * kApart]; spill != 0) {
+      top += digits_.Propagate(lo_.data(), starts[std::min(runs, (g + 1) * per)] - 1, L, spill);
       moved = true;
     }
-  Wrap(lo_.data(), top, 1);
+  digits_.Wrap(lo_.data(), top, 1);
   uint64_t r[4] = {0, 0, 0, 0};
   for (size_t g = 0; g < groups; ++g)
     for (int k = 0; k < 4; ++k)
       if (arrays[k] && !(k == 2 && moved) && (k == 2 || !early) &&
-          !AddResidue(r[k], team_residues_[(4 * g + size_t(k)) * kApart]))
+          !ProductCheck::AddResidue(r[k], ts.residues[(4 * g + size_t(k)) * kApart]))
         return false;
   for (size_t e = 0; e < early; ++e)
     for (int k = 0; k < 4; ++k)
-      if (arrays[k] && k != 2 && !AddResidue(r[k], team_early_[(4 * e + size_t(k)) * kApart]))
+      if (arrays[k] && k != 2 &&
+          !ProductCheck::AddResidue(r[k], ts.early[(4 * e + size_t(k)) * kApart]))
         return false;
-  if (moved && !Residue(lo_.data(), r[2])) return false;
-  return ResiduesAgree(r[0], b ? r[1] : r[0], r[2], r[3], scale);
+  if (moved && !check_.Residue(lo_.data(), r[2])) return false;
+  return check_.ResiduesAgree(r[0], b ? r[1] : r[0], r[2], r[3], scale);
 }
 
 void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue& a,
                                    const TransformResidue* b, double scale) {
-  const size_t L = length_, h = L / 2, members = size_t(team_->Members());
+  const size_t L = Length(), h = L / 2, members = size_t(team_->Members());
   const Cut long_cut = CutFor(L, members), short_cut = CutFor(h, members);
   const size_t long_runs = long_cut.Runs(), short_runs = short_cut.Runs();
   const size_t most_runs = std::max({long_runs, 2 * short_runs, members});
-  if (team_carry_.size() < most_runs * kApart) {
-    team_carry_.resize(most_runs * kApart);
-    team_carry2_.resize(team_carry_.size());
-  }
-  int64_t* const carry = team_carry_.data();
-  int64_t* const carry2 = team_carry2_.data();
+  TeamScratch& ts = team_scratch_;
+  if (ts.carry.size() < most_runs * kApart) ts.carry.resize(most_runs * kApart);
+  int64_t* const carry = ts.carry.data();
   // Where each run of digits starts, and L after the last.
-  std::vector<size_t>& starts = team_starts_;
+  std::vector<size_t>& starts = ts.starts;
   auto set_starts = [&](size_t runs, auto start) {
     starts.resize(runs + 1);
     for (size_t r = 0; r < runs; ++r) starts[r] = start(r);
     starts[runs] = L;
   };
-  auto long_starts = [&] { set_starts(long_runs, [&](size_t r) { return long_cut.RunStart(r); }); };
   // Brings the run of n digits at `at`, d = a - s (s may be null, d may be a), near balanced
   // form (a transform's input, as LooseWrapped) and keeps what leaves it for the settling step.
   auto loose_run = [&](int64_t* into, size_t run, double* d, const double* a, const double* s,
                        size_t at, size_t n) {
-    into[run * kApart] = LooseRange(d, a, s, n, &scratch_[at]);
-  };
-  // The same, brought to balanced form.
-  auto carry_run = [&](int64_t* into, size_t run, double* digits, size_t at, size_t n) {
-    into[run * kApart] = CarryRange(digits, n, &scratch_[at]);
+    into[run * kApart] = digits_.LooseRange(d, a, s, n, digits_.Scratch(at));
   };
   auto last = [&](const int64_t* from) { return from[(starts.size() - 2) * kApart]; };
   // y = a b (times scale): lo_ and hi_ its halves, r_ = y mod R brought near balanced form run
   // by run. y mod R is made in the member's own buffer and streamed out (as StreamOut says):
-  // the members that read it next, for the short transform's bands, take other runs.
+  // the members that read it next, for the short transform's bands, take other runs. y's halves
+  // are next read by the cyclic product's bands, other members: they are streamed out too.
   auto fold = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
-    if (fault_ && at == 0) lo_run[0] += 1;
     thread_local std::vector<double> buf;
     buf.resize(n);
     loose_run(carry, run, buf.data(), lo_run, hi_run, at, n);
     StreamOut(buf.data(), n, r_.data() + at);
   };
-  // With the cyclic q N, y's halves are next read by the cyclic product's bands, other
-  // members: they are streamed out too. The full-length q N's sum reads them on this member.
   double worst = ConvolveTeam(L, a.data(), nullptr, b ? b->data() : nullptr, nullptr, nullptr,
-                              nullptr, scale, lo_.data(), hi_.data(), fold, cyclic_);
-  long_starts();
-  Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
+                              nullptr, scale, lo_.data(), hi_.data(), fold);
+  set_starts(long_runs, [&](size_t r) { return long_cut.RunStart(r); });
+  digits_.Wrap(r_.data(), SettleRunsTeam(r_.data(), carry, starts, -last(carry)));
   // q = -y / N mod R by the short transform: the runs of its low half, then of its high half,
   // brought near balanced form in the member's buffers and streamed out (others read q next).
   auto halves = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
@@ -557,45 +541,14 @@ void TransformModulus::ProductTeam(TransformResidue& out, const TransformResidue
   };
   worst = std::max(worst, ConvolveTeam(h, r_.data(), r_.data() + h, nullptr, nullptr,
                                        ni_re_.data(), ni_im_.data(), 1.0, q_.data(),
-                                       q_.data() + h, halves, true));
+                                       q_.data() + h, halves));
   set_starts(2 * short_runs, [&](size_t r) {
     return (r < short_runs ? 0 : h) + short_cut.RunStart(r % short_runs);
   });
-  Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, starts, -last(carry)));
-  if (cyclic_) {
-    // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (see CyclicTimesN).
-    worst = std::max(worst, CyclicTimesNTeam(a, b));
-    Conclude(out, a, b, scale, SettleCyclicTeam(a, b, scale), worst);
-    return;
-  }
-  uint64_t rq = 0;  // before q N's high half takes q's place
-  const bool q_exact = Residue(q_.data(), rq);
-  // y + q N = H R: both halves carried run by run, the low one's top into the high one.
-  auto sum = [&](size_t run, size_t at, size_t n, double* lo_run, double* hi_run) {
-    for (size_t j = 0; j < n; ++j) {
-      lo_[at + j] += lo_run[j];
-      hi_[at + j] += hi_run[j];
-    }
-    carry_run(carry, run, lo_.data() + at, at, n);
-    carry_run(carry2, run, hi_.data() + at, at, n);
-  };
-  worst = std::max(worst, ConvolveTeam(L, q_.data(), nullptr, nullptr, nullptr, n_re_.data(),
-                                       n_im_.data(), 1.0, r_.data(), q_.data(), sum));
-  long_starts();
-  const int64_t lo_top = SettleRunsTeam(lo_.data(), carry, starts, 0);
-  std::atomic<bool> differ{false};
-  int64_t top = last(carry2) + SettleRunsTeam(hi_.data(), carry2, starts, last(carry), &differ,
-                                              lo_.data());
-  // The high half must repeat the low half (see Product).
-  bool repeated;
-  if (lo_top != 0 || differ.load(std::memory_order_relaxed)) {
-    top += Propagate(hi_.data(), 0, L, lo_top);
-    repeated = top == 0 && std::equal(lo_.begin(), lo_.end(), hi_.begin());
-  } else {
-    repeated = top == 0;
-  }
-  // The halves' check cannot see a wrong x y: the residue of the whole product can.
-  Conclude(out, a, b, scale, repeated && q_exact && ResidueAgrees(a, b, scale, rq), worst);
+  digits_.Wrap(q_.data(), SettleRunsTeam(q_.data(), carry, starts, -last(carry)));
+  // t = (y + q N) / 2 mod 2^(bL) - 1, q N by the half-length cyclic product (CyclicProduct).
+  worst = std::max(worst, CyclicTimesNTeam(a, b));
+  Conclude(out, a, b, scale, SettleCyclicTeam(a, b, scale), worst);
 }
 
 }  // namespace mpug

@@ -71,7 +71,7 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
   for (size_t bits : {mpug::kTeamMinBits, size_t(300000), size_t(360000), size_t(400000),
                       size_t(480000)}) {
     const Mpz m = RandomOdd(rs, bits);
-    shapes.insert(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
+    shapes.insert(mpug::TransformPlan::Parts(mpug::TransformModulus(m.v).Length()));
     Mpz e, want, two(2ul);
     mpz_urandomb(e.v, rs, 40);
     mpz_setbit(e.v, 39);
@@ -128,7 +128,7 @@ TEST(PowerEngine, MethodsByModulusSize) {
 }
 
 // Products of the transform form against GMP, for the Lucas step's general products too: both
-// builds of the loops, both ways of reducing.
+// builds of the loops.
 TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
@@ -144,33 +144,28 @@ TEST(TransformModulus, ProductsEqualGmpAndFormRoundTrips) {
     for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()}) {
       mpug::TransformModulus form(m.v, *kernels);
       ASSERT_TRUE(form.Usable()) << bits;
-      ASSERT_TRUE(form.CyclicReduction()) << bits;
-      if (kernels == &mpug::BestKernels()) shapes.insert(mpug::TransformModulus::Parts(form.Length()));
-      for (bool cyclic : {true, false}) {
-        form.SetCyclicReduction(cyclic);
-        const std::string where = std::to_string(bits) + " bits, " + kernels->name +
-                                  (cyclic ? ", cyclic" : ", long");
-        Mpz a, b, got, want;
-        mpz_urandomm(a.v, rs, m.v);
-        mpz_urandomm(b.v, rs, m.v);
-        mpug::TransformResidue x, y;
-        form.Enter(x, a.v);
-        form.Leave(got.v, x);
-        EXPECT_EQ(got.Str(), a.Str()) << where;
-        form.Enter(y, b.v);
-        form.Multiply(x, x, y);  // a b
-        form.Square(x, true);    // 2 a^2 b^2
-        form.Square(x, false);   // 4 a^4 b^4
-        form.Leave(got.v, x);
-        mpz_mul(want.v, a.v, b.v);
-        mpz_mul(want.v, want.v, want.v);
-        mpz_mul_2exp(want.v, want.v, 1);
-        mpz_mul(want.v, want.v, want.v);
-        mpz_mod(want.v, want.v, m.v);
-        EXPECT_EQ(got.Str(), want.Str()) << where;
-        EXPECT_EQ(form.Stats().redos, 0u) << where;
-        EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
-      }
+      if (kernels == &mpug::BestKernels()) shapes.insert(mpug::TransformPlan::Parts(form.Length()));
+      const std::string where = std::to_string(bits) + " bits, " + kernels->name;
+      Mpz a, b, got, want;
+      mpz_urandomm(a.v, rs, m.v);
+      mpz_urandomm(b.v, rs, m.v);
+      mpug::TransformResidue x, y;
+      form.Enter(x, a.v);
+      form.Leave(got.v, x);
+      EXPECT_EQ(got.Str(), a.Str()) << where;
+      form.Enter(y, b.v);
+      form.Multiply(x, x, y);  // a b
+      form.Square(x, true);    // 2 a^2 b^2
+      form.Square(x, false);   // 4 a^4 b^4
+      form.Leave(got.v, x);
+      mpz_mul(want.v, a.v, b.v);
+      mpz_mul(want.v, want.v, want.v);
+      mpz_mul_2exp(want.v, want.v, 1);
+      mpz_mul(want.v, want.v, want.v);
+      mpz_mod(want.v, want.v, m.v);
+      EXPECT_EQ(got.Str(), want.Str()) << where;
+      EXPECT_EQ(form.Stats().redos, 0u) << where;
+      EXPECT_LT(form.Stats().worst_round_error, 0.1) << where;
     }
   }
   for (size_t parts : {1, 3, 5, 9, 15}) EXPECT_GE(shapes.count(parts), 2u) << parts;
@@ -319,7 +314,6 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
     mpz_powm(wanted.v, two.v, e.v, modulus->v);
     mpug::TransformModulus form(modulus->v, mpug::BestKernels(), 24);
     ASSERT_TRUE(form.Usable());
-    ASSERT_TRUE(form.CyclicReduction());
     if (modulus != &m) {
       ASSERT_EQ(form.Length(), modulus == &wide ? 5120u : modulus == &ninths ? 4608u : 3840u);
     }
@@ -328,7 +322,7 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
     for (mp_bitcnt_t bit = 199; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
     form.Leave(got.v, y);
     EXPECT_EQ(got.Str(), wanted.Str());
-    EXPECT_GT(form.Stats().worst_round_error, mpug::TransformModulus::kSafeRoundError);
+    EXPECT_GT(form.Stats().worst_round_error, mpug::ProductCheck::kSafeRoundError);
     EXPECT_GT(form.Stats().redos, 0u);
   }
   // A bound below every distance: each product is redone, and the result is still right.
@@ -344,21 +338,39 @@ TEST(TransformModulus, RoundingFailuresAreRedoneWithGmp) {
   gmp_randclear(rs);
 }
 
+// A kernel set that makes each product's x y off by one before its reduction, which then reduces
+// the wrong value exactly: y's fold into y mod R, the one loose carry with a subtrahend, first
+// adds 1 to the lowest digit of y's low half (of each run of it, for a team), which the cyclic
+// product then reads as well. The rest is Base's set.
+template <const mpug::TransformKernels& (*Base)()>
+const mpug::TransformKernels& FaultyKernels() {
+  static const mpug::TransformKernels faulty = [] {
+    mpug::TransformKernels k = Base();
+    k.loose_carry = [](double* d, const double* a, const double* s, double* h, size_t n, int b,
+                       double* top) {
+      if (s) const_cast<double*>(a)[0] += 1;  // y's low half, a buffer of the form's own
+      return Base().loose_carry(d, a, s, h, n, b, top);
+    };
+    return k;
+  }();
+  return faulty;
+}
+
 // A product made wrong before its reduction (which then reduces the wrong value exactly) is
 // seen by the residue check alone, and redone: every shape of length, both builds of the loops,
-// both ways of reducing, and teams sharing the transforms with either way.
+// and teams sharing the transforms.
 TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   gmp_randstate_t rs;
   gmp_randinit_mt(rs);
   gmp_randseed_ui(rs, 6);
   std::set<size_t> shapes;  // the length's odd factor: 1, 3, 5, 9 or 15
+  // form's kernels are a FaultyKernels set when fault.
   auto run = [&](mpug::TransformModulus& form, const Mpz& m, const std::string& where,
                  bool fault = true) {
     Mpz e, want, got, two(2ul);
     mpz_urandomb(e.v, rs, 30);
     mpz_setbit(e.v, 29);
     mpz_powm(want.v, two.v, e.v, m.v);
-    form.SetProductFaultForTests(fault);
     mpug::TransformResidue y;
     form.Enter(y, two.v);
     for (mp_bitcnt_t bit = 29; bit-- > 0;) form.Square(y, mpz_tstbit(e.v, bit) != 0);
@@ -371,31 +383,27 @@ TEST(TransformModulus, ResidueCheckFailuresAreRedoneWithGmp) {
   // 90,000 bits: length 5 1,024, whose radix-5 passes make the weights of their fifths; 80,000
   // bits: length 9 512; 70,000: 15 256; 56,000: 3 1,024.
   for (size_t bits : {9000, 23000, 50001, 56000, 70000, 80000, 90000})
-    for (const mpug::TransformKernels* kernels : {&mpug::PortableKernels(), &mpug::BestKernels()})
-      for (bool cyclic : {true, false}) {
-        const Mpz m = RandomOdd(rs, bits);
-        mpug::TransformModulus form(m.v, *kernels);
-        ASSERT_TRUE(form.CyclicReduction()) << bits;
-        form.SetCyclicReduction(cyclic);
-        shapes.insert(mpug::TransformModulus::Parts(form.Length()));
-        run(form, m, std::to_string(bits) + " bits, " + kernels->name + (cyclic ? ", cyclic" : ", long"));
-      }
+    for (const mpug::TransformKernels* kernels :
+         {&FaultyKernels<mpug::PortableKernels>(), &FaultyKernels<mpug::BestKernels>()}) {
+      const Mpz m = RandomOdd(rs, bits);
+      mpug::TransformModulus form(m.v, *kernels);
+      shapes.insert(mpug::TransformPlan::Parts(form.Length()));
+      run(form, m, std::to_string(bits) + " bits, " + kernels->name);
+    }
   EXPECT_EQ(shapes.size(), 5u);
   const Mpz m = RandomOdd(rs, mpug::kTeamMinBits);
-  // Without the fault the team's own products pass their checks, either way; a team of as many
-  // members as the length has parts (one segment each) has more members than the cyclic
-  // product's pairs step has items, and the others take residues.
-  const int parts = int(mpug::TransformModulus::Parts(mpug::TransformModulus(m.v).Length()));
+  // Without the fault the team's own products pass their checks; a team of as many members as
+  // the length has parts (one segment each) has more members than the cyclic product's pairs
+  // step has items, and the others take residues.
+  const int parts = int(mpug::TransformPlan::Parts(mpug::TransformModulus(m.v).Length()));
   for (int members : {3, parts > 3 ? parts : 8}) {
     mpug::TransformTeam team(members);
-    for (bool cyclic : {true, false})
-      for (bool fault : {true, false}) {
-        mpug::TransformModulus form(m.v);
-        form.SetTeam(&team);
-        form.SetCyclicReduction(cyclic);
-        run(form, m,
-            "a team of " + std::to_string(members) + (cyclic ? ", cyclic" : ", long"), fault);
-      }
+    for (bool fault : {true, false}) {
+      mpug::TransformModulus form(
+          m.v, fault ? FaultyKernels<mpug::BestKernels>() : mpug::BestKernels());
+      form.SetTeam(&team);
+      run(form, m, "a team of " + std::to_string(members), fault);
+    }
   }
   gmp_randclear(rs);
 }
