@@ -79,20 +79,20 @@ void BM_TransformKernelVersusLoops(benchmark::State& state) {
   };
   auto pair = [&](const mpug::TransformKernels& k) {
     for (size_t p = 0; p < parts; ++p) {
-      k.forward(re.data() + p * m, im.data() + p * m, m, tw_re.data(), tw_im.data());
-      k.inverse(re.data() + p * m, im.data() + p * m, m, tw_re.data(), tw_im.data());
+      k.core.forward(re.data() + p * m, im.data() + p * m, m, tw_re.data(), tw_im.data());
+      k.core.inverse(re.data() + p * m, im.data() + p * m, m, tw_re.data(), tw_im.data());
     }
   };
   auto squared = [&](const mpug::TransformKernels& k) {
     for (size_t p = 0; p < parts; ++p) {
       double* r = re.data() + p * m;
       double* i = im.data() + p * m;
-      if (k.cycle) {
-        k.cycle(r, i, m, tw_re.data(), tw_im.data(), nullptr, nullptr, scale);
+      if (k.fused.cycle) {
+        k.fused.cycle(r, i, m, tw_re.data(), tw_im.data(), nullptr, nullptr, scale);
       } else {
-        k.forward(r, i, m, tw_re.data(), tw_im.data());
-        k.square(r, i, m, scale);
-        k.inverse(r, i, m, tw_re.data(), tw_im.data());
+        k.core.forward(r, i, m, tw_re.data(), tw_im.data());
+        k.core.square(r, i, m, scale);
+        k.core.inverse(r, i, m, tw_re.data(), tw_im.data());
       }
     }
   };

@@ -45,7 +45,7 @@ bool ProductCheck::ResiduesAgree(uint64_t rx, uint64_t ry, uint64_t rt, uint64_t
 }
 
 uint64_t ProductCheck::ResiduePart(const double* digits, size_t from, size_t count) const {
-  const uint64_t r = k_.residue(digits + from, count, shifts_);
+  const uint64_t r = k_.core.residue(digits + from, count, shifts_);
   if (r >= kP) return r;  // too large to be exact
   // Digit from + i weighs 2^(b from) 2^(b i), and 2^61 = 1 mod p.
   return MulMod(r, uint64_t(1) << ((uint64_t(bits_) * from) % 61));
@@ -59,7 +59,7 @@ bool ProductCheck::AddResidue(uint64_t& sum, uint64_t part) {
 }
 
 bool ProductCheck::Residue(const double* digits, uint64_t& residue) const {
-  residue = k_.residue(digits, length_, shifts_);
+  residue = k_.core.residue(digits, length_, shifts_);
   return residue < kP;
 }
 

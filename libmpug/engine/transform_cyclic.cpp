@@ -64,19 +64,19 @@ double CyclicProduct::Reduce(const TransformPlan& plan, double* re, double* im, 
   const size_t outer = TransformPlan::OuterRadix(n);
   if (outer == 5 || outer == 3) {
     const TransformPlan::Tables t = plan.For(n);
-    (outer == 5 ? k.interleaved_forward5 : k.interleaved_forward3)(re, im, q, n / outer,
+    (outer == 5 ? k.core.interleaved_forward5 : k.core.interleaved_forward3)(re, im, q, n / outer,
                                                                    outer == 5 ? t.r5 : t.r3);
     if (TransformPlan::Parts(n) > 5) plan.InnerPasses(re, im, n, true);  // that was the outer pass
     plan.ForwardParts(re, im, n);
   } else {
-    k.interleaved_forward(re, im, q, n, plan.TwRe(), plan.TwIm());
+    k.core.interleaved_forward(re, im, q, n, plan.TwRe(), plan.TwIm());
   }
   for (const PairRun& run : runs_)
-    k.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);
+    k.core.cyclic_pairs(re, im, run.a, run.b, run.count, cyc_.data() + run.at, pairs_);
   SelfPairs(re, im);
   plan.Inverse(re, im, n);
   // 2 t = y + q N mod 2^(bL) - 1, y there being the fold lo + hi of its halves: t into lo.
-  return k.cyclic_unpack(re, im, lo, hi, lo, n, bits);
+  return k.core.cyclic_unpack(re, im, lo, hi, lo, n, bits);
 }
 
 }  // namespace mpug

@@ -81,7 +81,7 @@ int64_t TransformDigits::Carry(double* digits) const {
 
 int64_t TransformDigits::CarryRange(double* digits, size_t n, double* scratch) const {
   double top = 0;
-  if (k_.carry(digits, scratch, n, bits_, &top)) return int64_t(top);
+  if (k_.core.carry(digits, scratch, n, bits_, &top)) return int64_t(top);
   // A digit at the edge of its range: the sequential pass (rare).
   return Propagate(digits, 0, n, 0, true) + int64_t(top);
 }
@@ -112,7 +112,7 @@ int64_t TransformDigits::LooseRange(double* d, const double* a, const double* s,
   // input as well, and the third round costs a few per cent (0.96-0.98 of a squaring's time at
   // 20,000 and 100,000 digits, about the same at 50,000).
   double top = 0;
-  const double widest = k_.loose_carry(d, a, s, scratch, n, bits_, &top);
+  const double widest = k_.core.loose_carry(d, a, s, scratch, n, bits_, &top);
   // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.
   if (!(widest <= 0x1.1p-1 * double(int64_t(1) << bits_))) top += double(CarryRange(d, n, scratch));
   return int64_t(top);

@@ -10,12 +10,19 @@ namespace mpug {
 // Complex numbers are kept split: real parts in one array, imaginary parts in another.
 // tw_re/tw_im hold, for every power of two h below the transform length, exp(-pi i j / h) at
 // index h + j (j < h); one table serves every length up to its own.
-struct TransformKernels {
-  const char* name;
+
+// The loops every set has.
+struct CoreKernels {
   // Decimation in frequency: natural order in, bit-reversed order out.
   void (*forward)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
   // Decimation in time with conjugate twiddles: bit-reversed in, natural out, times n.
   void (*inverse)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im);
+  // One radix-2 pass over `count` pairs (z_j, z_j+h) with twiddles w_j, forward or inverse:
+  // a part of a pass, for threads that split it.
+  void (*forward_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
+                        size_t count);
+  void (*inverse_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
+                        size_t count);
   // For a length 3m: the radix-3 pass that comes before (forward) or after (inverse) the three
   // power-of-two transforms of the thirds; w1 = W^j and w2 = W^2j for j < m, W = exp(-2 pi i/3m).
   // count of the m triples from j = 0 (the caller offsets re, im and the w arrays for a part).
@@ -23,12 +30,14 @@ struct TransformKernels {
                    const double* w1_im, const double* w2_re, const double* w2_im);
   void (*inverse3)(double* re, double* im, size_t m, size_t count, const double* w1_re,
                    const double* w1_im, const double* w2_re, const double* w2_im);
-  // One radix-2 pass over `count` pairs (z_j, z_j+h) with twiddles w_j, forward or inverse:
-  // a part of a pass, for threads that split it.
-  void (*forward_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
-                        size_t count);
-  void (*inverse_pairs)(double* re, double* im, size_t h, const double* w_re, const double* w_im,
-                        size_t count);
+  // For a length 5m, as forward3/inverse3 (no parts): w holds the real parts of W^(r j) at
+  // (2 r - 2) m + j and the imaginary ones at (2 r - 1) m + j for r = 1..4, W = exp(-2 pi i/5m).
+  void (*forward5)(double* re, double* im, size_t m, const double* w);
+  void (*inverse5)(double* re, double* im, size_t m, const double* w);
+  // forward5 and inverse5 over `count` of the m indices from j = 0 (the caller offsets re, im
+  // and w for a part), for threads that split the pass.
+  void (*forward5_part)(double* re, double* im, size_t m, size_t count, const double* w);
+  void (*inverse5_part)(double* re, double* im, size_t m, size_t count, const double* w);
   // z_j = (lo_j + i hi_j) w_j for j < n; hi may be null (all zero).
   void (*pack)(double* re, double* im, const double* lo, const double* hi, const double* w_re,
                const double* w_im, size_t n);
@@ -45,10 +54,21 @@ struct TransformKernels {
   // rounds of vector splits, no carry chain: false when a digit is still outside that range
   // (rare), and then the caller finishes with an exact sequential pass.
   bool (*carry)(double* d, double* h, size_t n, int b, double* top);
-  // For a length 5m, as forward3/inverse3 (no parts): w holds the real parts of W^(r j) at
-  // (2 r - 2) m + j and the imaginary ones at (2 r - 1) m + j for r = 1..4, W = exp(-2 pi i/5m).
-  void (*forward5)(double* re, double* im, size_t m, const double* w);
-  void (*inverse5)(double* re, double* im, size_t m, const double* w);
+  // d = a - s (s may be null: d = a; a may be d), then two of carry's three rounds, for digits
+  // that need only be near balanced (a transform's input): the value d + top 2^(bn) is a - s,
+  // and the largest |d_j + 1/2| is returned (at most about 2^(b-1) + 2^(m-2b) for inputs below
+  // 2^m in size). h is scratch of n.
+  double (*loose_carry)(double* d, const double* a, const double* s, double* h, size_t n, int b,
+                        double* top);
+  // For a power of two n: re_j = q_2j and im_j = q_2j+1 (j < n, q of 2n reals), then forward (its
+  // first pass reading q where the kernels split the length): the cyclic product's input.
+  void (*interleaved_forward)(double* re, double* im, const double* q, size_t n,
+                              const double* tw_re, const double* tw_im);
+  // For a length 3m: the same (j < 3m), then forward3 over all m columns (w: forward3's w1 and
+  // w2 one after the other, as in TransformPlan), in one sweep.
+  void (*interleaved_forward3)(double* re, double* im, const double* q, size_t m, const double* w);
+  // For a length 5m: the same (j < 5m), then forward5, in one sweep.
+  void (*interleaved_forward5)(double* re, double* im, const double* q, size_t m, const double* w);
   // The middle of a real cyclic product through a complex transform of its even (re) and odd
   // (im) samples: for `count` pairs of frequencies k at a + i and n - k at b - i, split the
   // spectrum into the even and odd samples' spectra, multiply them by the other factor's
@@ -67,33 +87,35 @@ struct TransformKernels {
   // r < 61; all ones (no residue) when the digits are too large for it to be exact (sums of a
   // digit class j mod 61 at 2^50 or more).
   uint64_t (*residue)(const double* d, size_t n, const uint64_t* shifts);
+};
+
+// Steps joined into one sweep over the arrays, where a set has them (null where not): then the
+// steps they join run one after another.
+struct FusedKernels {
   // forward, then z_j = z_j b_j (or scale z_j^2 when b is null), then inverse, in one walk that
-  // finishes each part of the array while it is in cache. Null in the builds without it: then
-  // the three steps run one after another.
+  // finishes each part of the array while it is in cache.
   void (*cycle)(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
                 const double* b_re, const double* b_im, double scale);
-  // For a length 5m, pack then forward5, and inverse5 then unpack (re, im then unspecified), each
-  // in one sweep. Null in the builds without them.
-  void (*pack_forward5)(double* re, double* im, const double* lo, const double* hi,
-                        const double* w_re, const double* w_im, size_t m, const double* w);
-  double (*inverse5_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
-                            const double* w_im, size_t m, const double* w);
-  // forward5 and inverse5 over `count` of the m indices from j = 0 (the caller offsets re, im
-  // and w for a part), for threads that split the pass.
-  void (*forward5_part)(double* re, double* im, size_t m, size_t count, const double* w);
-  void (*inverse5_part)(double* re, double* im, size_t m, size_t count, const double* w);
-  // For a length 3m, as pack_forward5 / inverse5_unpack (w: forward3's w1 and w2 one after the
-  // other, as in TransformModulus). Null in the builds without them.
+  // For a power of two n: pack a (and a_hi) with the weights w, cycle, and unpack into lo, hi
+  // with the weights wi (re, im then unspecified), in fewer sweeps at the lengths where that
+  // pays; returns unpack's largest distance. Only in a set with cycle.
+  double (*pack_cycle_unpack)(double* re, double* im, const double* a, const double* a_hi,
+                              double* lo, double* hi, const double* w_re, const double* w_im,
+                              const double* wi_re, const double* wi_im, size_t n,
+                              const double* tw_re, const double* tw_im, const double* b_re,
+                              const double* b_im, double scale);
+  // For a length 3m, pack then forward3, and inverse3 then unpack (re, im then unspecified),
+  // each in one sweep (w: forward3's w1 and w2 one after the other, as in TransformPlan).
   void (*pack_forward3)(double* re, double* im, const double* lo, const double* hi,
                         const double* w_re, const double* w_im, size_t m, const double* w);
   double (*inverse3_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
                             const double* w_im, size_t m, const double* w);
-  // d = a - s (s may be null: d = a; a may be d), then two of carry's three rounds, for digits
-  // that need only be near balanced (a transform's input): the value d + top 2^(bn) is a - s,
-  // and the largest |d_j + 1/2| is returned (at most about 2^(b-1) + 2^(m-2b) for inputs below
-  // 2^m in size). h is scratch of n.
-  double (*loose_carry)(double* d, const double* a, const double* s, double* h, size_t n, int b,
-                        double* top);
+  // For a length 5m, pack then forward5, and inverse5 then unpack (re, im then unspecified),
+  // each in one sweep.
+  void (*pack_forward5)(double* re, double* im, const double* lo, const double* hi,
+                        const double* w_re, const double* w_im, size_t m, const double* w);
+  double (*inverse5_unpack)(double* re, double* im, double* lo, double* hi, const double* w_re,
+                            const double* w_im, size_t m, const double* w);
   // pack_forward5 and inverse5_unpack for the transform's own weights, exp(pi i j / 10 m) for
   // pack and their conjugates divided by 5 m for unpack, of which w_re, w_im hold only the first
   // fifth (j < m): part s takes them times exp(pi i s / 10), or its conjugate, made on the way,
@@ -103,24 +125,12 @@ struct TransformKernels {
   double (*inverse5_unpack_fifth)(double* re, double* im, double* lo, double* hi,
                                   const double* w_re, const double* w_im, size_t m,
                                   const double* w);
-  // For a length 5m: re_j = q_2j and im_j = q_2j+1 (j < 5m, q of 10m reals), then forward5, in
-  // one sweep (the cyclic product's input).
-  void (*interleaved_forward5)(double* re, double* im, const double* q, size_t m, const double* w);
-  // For a power of two n: the same, then forward (its first pass reading q where the kernels
-  // split the length).
-  void (*interleaved_forward)(double* re, double* im, const double* q, size_t n,
-                              const double* tw_re, const double* tw_im);
-  // For a power of two n: pack a (and a_hi) with the weights w, cycle, and unpack into lo, hi
-  // with the weights wi (re, im then unspecified), in fewer sweeps at the lengths where that
-  // pays; returns unpack's largest distance. Null in the builds without cycle.
-  double (*pack_cycle_unpack)(double* re, double* im, const double* a, const double* a_hi,
-                              double* lo, double* hi, const double* w_re, const double* w_im,
-                              const double* wi_re, const double* wi_im, size_t n,
-                              const double* tw_re, const double* tw_im, const double* b_re,
-                              const double* b_im, double scale);
-  // For a length 3m: re_j = q_2j and im_j = q_2j+1 (j < 3m), then forward3 over all m columns
-  // (w: forward3's w1 and w2 one after the other, as in TransformModulus), in one sweep.
-  void (*interleaved_forward3)(double* re, double* im, const double* q, size_t m, const double* w);
+};
+
+struct TransformKernels {
+  const char* name;
+  CoreKernels core;
+  FusedKernels fused;
 };
 
 // exp(pi i s / 10) for s < 5: from one fifth of a length 5m's weights to the next

@@ -114,7 +114,8 @@ TransformModulus::TransformModulus(mpz_srcptr n, const TransformKernels& kernels
   ni_re_.resize(half);
   ni_im_.resize(half);
   const TransformPlan::Tables w = plan_.For(half);
-  k_.pack(ni_re_.data(), ni_im_.data(), digits.data(), digits.data() + half, w.w_re, w.w_im, half);
+  k_.core.pack(ni_re_.data(), ni_im_.data(), digits.data(), digits.data() + half, w.w_re, w.w_im,
+               half);
   plan_.Forward(ni_re_.data(), ni_im_.data(), half);
   mpz_clears(r, t, nullptr);
 }
@@ -149,7 +150,7 @@ void TransformModulus::Multiply(TransformResidue& out, const TransformResidue& a
 double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi, const double* b,
                                   const double* b_hi, const double* pre_re, const double* pre_im,
                                   double scale, double* lo, double* hi) {
-  if (k_.cycle) {
+  if (k_.fused.cycle) {
     if (b) {
       plan_.PackForward(re2_.data(), im2_.data(), b, b_hi, n);
       pre_re = re2_.data();
@@ -158,19 +159,19 @@ double TransformModulus::Convolve(size_t n, const double* a, const double* a_hi,
     return plan_.Cycle(re_.data(), im_.data(), n, a, a_hi, pre_re, pre_im, scale, lo, hi);
   }
   const TransformPlan::Tables w = plan_.For(n);
-  k_.pack(re_.data(), im_.data(), a, a_hi, w.w_re, w.w_im, n);
+  k_.core.pack(re_.data(), im_.data(), a, a_hi, w.w_re, w.w_im, n);
   plan_.Forward(re_.data(), im_.data(), n);
   if (b) {
-    k_.pack(re2_.data(), im2_.data(), b, b_hi, w.w_re, w.w_im, n);
+    k_.core.pack(re2_.data(), im2_.data(), b, b_hi, w.w_re, w.w_im, n);
     plan_.Forward(re2_.data(), im2_.data(), n);
-    k_.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), n);
+    k_.core.multiply(re_.data(), im_.data(), re2_.data(), im2_.data(), n);
   } else if (pre_re) {
-    k_.multiply(re_.data(), im_.data(), pre_re, pre_im, n);
+    k_.core.multiply(re_.data(), im_.data(), pre_re, pre_im, n);
   } else {
-    k_.square(re_.data(), im_.data(), n, scale);
+    k_.core.square(re_.data(), im_.data(), n, scale);
   }
   plan_.Inverse(re_.data(), im_.data(), n);
-  return k_.unpack(re_.data(), im_.data(), lo, hi, w.wi_re, w.wi_im, n);
+  return k_.core.unpack(re_.data(), im_.data(), lo, hi, w.wi_re, w.wi_im, n);
 }
 
 void TransformModulus::Product(TransformResidue& out, const TransformResidue& a,
@@ -197,8 +198,8 @@ void TransformModulus::SquareAndMultiply(TransformResidue& square, TransformResi
   sm_im_.resize(L);
   plan_.PackForward(re_.data(), im_.data(), a.data(), nullptr, L);
   plan_.PackForward(sm_re_.data(), sm_im_.data(), b.data(), nullptr, L);
-  k_.multiply(sm_re_.data(), sm_im_.data(), re_.data(), im_.data(), L);
-  k_.square(re_.data(), im_.data(), L, 1.0);
+  k_.core.multiply(sm_re_.data(), sm_im_.data(), re_.data(), im_.data(), L);
+  k_.core.square(re_.data(), im_.data(), L, 1.0);
   double worst = plan_.InverseUnpack(re_.data(), im_.data(), lo_.data(), hi_.data(), L);
   Reduce(square, worst, a, nullptr, 1.0);
   worst = plan_.InverseUnpack(sm_re_.data(), sm_im_.data(), lo_.data(), hi_.data(), L);

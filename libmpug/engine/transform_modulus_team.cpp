@@ -88,7 +88,7 @@ struct Bands {
     if (c.parts == 3) {
       for (size_t s = 0; s < c.segs; ++s) {
         const size_t j0 = s * c.seg + c0;
-        (forward ? k.forward3 : k.inverse3)(lr + s * run, li + s * run, w, w,
+        (forward ? k.core.forward3 : k.core.inverse3)(lr + s * run, li + s * run, w, w,
                                              r3 + j0, r3 + m + j0, r3 + 2 * m + j0,
                                              r3 + 3 * m + j0);
       }
@@ -106,13 +106,15 @@ struct Bands {
       auto pass = [&](size_t radix, double* pr, double* pi, size_t stride, const double* table,
                       size_t table_m, size_t j, size_t offset) {
         if (radix == 3) {
-          (forward ? k.forward3 : k.inverse3)(pr, pi, stride, w, table + j, table + table_m + j,
-                                               table + 2 * table_m + j, table + 3 * table_m + j);
+          (forward ? k.core.forward3 : k.core.inverse3)(
+              pr, pi, stride, w, table + j, table + table_m + j, table + 2 * table_m + j,
+              table + 3 * table_m + j);
           return;
         }
         for (size_t r = 0; r < 8; ++r)
           std::copy_n(table + r * table_m + j, w, lw.data() + r * stride + offset);
-        (forward ? k.forward5_part : k.inverse5_part)(pr, pi, stride, w, lw.data() + offset);
+        (forward ? k.core.forward5_part : k.core.inverse5_part)(pr, pi, stride, w,
+                                                                lw.data() + offset);
       };
       const double* outer_table = a == 5 ? r5 : r3;
       for (size_t s = 0; s < c.segs; ++s) {
@@ -142,7 +144,7 @@ struct Bands {
     for (size_t s = 0; s < c.segs; ++s) {
       for (size_t r = 0; r < 8; ++r)
         std::copy_n(r5 + r * m + s * c.seg + c0, w, lw.data() + r * w);
-      (forward ? k.forward5 : k.inverse5)(lr + s * run, li + s * run, w, lw.data());
+      (forward ? k.core.forward5 : k.core.inverse5)(lr + s * run, li + s * run, w, lw.data());
     }
   }
   // The passes of half-size h = seg .. m/2 pair rows s and s + h / seg of one part.
@@ -152,9 +154,9 @@ struct Bands {
       for (size_t s0 = 0; s0 < c.segs; s0 += 2 * hr)
         for (size_t kk = 0; kk < hr; ++kk) {
           const size_t at = At(p * c.segs + s0 + kk, w);
-          (forward ? k.forward_pairs : k.inverse_pairs)(lr + at, li + at, hr * c.parts * w,
-                                                        tr + h + kk * c.seg + c0,
-                                                        ti + h + kk * c.seg + c0, w);
+          (forward ? k.core.forward_pairs : k.core.inverse_pairs)(
+              lr + at, li + at, hr * c.parts * w, tr + h + kk * c.seg + c0,
+              ti + h + kk * c.seg + c0, w);
         }
     };
     for (size_t p = 0; p < c.parts; ++p)
@@ -210,7 +212,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
     for (int k = 0; k < inputs; ++k) {
       for (size_t row = 0; row < rows; ++row) {
         const size_t at = row * c.seg + c0;
-        k_.pack(lr + bd.At(row, w), li + bd.At(row, w), in[k] + at,
+        k_.core.pack(lr + bd.At(row, w), li + bd.At(row, w), in[k] + at,
                 in_hi[k] ? in_hi[k] + at : nullptr, w_re + at, w_im + at, w);
       }
       bd.Radix(lr, li, c0, w, true);
@@ -225,21 +227,21 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
   // Each segment whole: the rest of the transform, the pointwise step and the inverse's start.
   team_->Run(c.parts * c.segs, [&](size_t item) {
     const size_t at = item * c.seg;
-    if (k_.cycle) {
-      if (b) k_.forward(re2_.data() + at, im2_.data() + at, c.seg, tr, ti);
+    if (k_.fused.cycle) {
+      if (b) k_.core.forward(re2_.data() + at, im2_.data() + at, c.seg, tr, ti);
       const double* f_re = b ? re2_.data() + at : pre_re ? pre_re + at : nullptr;
       const double* f_im = b ? im2_.data() + at : pre_re ? pre_im + at : nullptr;
-      k_.cycle(re_.data() + at, im_.data() + at, c.seg, tr, ti, f_re, f_im, scale);
+      k_.fused.cycle(re_.data() + at, im_.data() + at, c.seg, tr, ti, f_re, f_im, scale);
       return;
     }
-    for (int k = 0; k < inputs; ++k) k_.forward(xr[k] + at, xi[k] + at, c.seg, tr, ti);
+    for (int k = 0; k < inputs; ++k) k_.core.forward(xr[k] + at, xi[k] + at, c.seg, tr, ti);
     if (b)
-      k_.multiply(re_.data() + at, im_.data() + at, re2_.data() + at, im2_.data() + at, c.seg);
+      k_.core.multiply(re_.data() + at, im_.data() + at, re2_.data() + at, im2_.data() + at, c.seg);
     else if (pre_re)
-      k_.multiply(re_.data() + at, im_.data() + at, pre_re + at, pre_im + at, c.seg);
+      k_.core.multiply(re_.data() + at, im_.data() + at, pre_re + at, pre_im + at, c.seg);
     else
-      k_.square(re_.data() + at, im_.data() + at, c.seg, scale);
-    k_.inverse(re_.data() + at, im_.data() + at, c.seg, tr, ti);
+      k_.core.square(re_.data() + at, im_.data() + at, c.seg, scale);
+    k_.core.inverse(re_.data() + at, im_.data() + at, c.seg, tr, ti);
   });
   // A band again: the inverse passes from seg up, the inverse radix-3/5 pass, the inverse
   // weights and rounding, and the caller's finish of each run of the band in this member's
@@ -262,7 +264,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
       const size_t at = row * c.seg + c0;
       double* lo_run = out_lo.data();
       double* hi_run = out_hi.data();
-      worst = std::max(worst, k_.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo_run, hi_run,
+      worst = std::max(worst, k_.core.unpack(lr + bd.At(row, w), li + bd.At(row, w), lo_run, hi_run,
                                         wi_re + at, wi_im + at, w));
       finish(row * bands + item, at, w, lo_run, hi_run);
       StreamOut(lo_run, w, lo + at);
@@ -368,20 +370,20 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
     const size_t g[2] = {firsts[item], partner(firsts[item])};
     const int count = g[0] == g[1] ? 1 : 2;
     for (int i = 0; i < count; ++i)
-      k_.forward(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
+      k_.core.forward(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
     for (int i = 0; i < count; ++i) {
       const size_t lo = g[i] * c.seg, hi = lo + c.seg;
       for (const CyclicProduct::PairRun& pr : cyclic_.Runs()) {
         const size_t from = std::max(pr.a, lo), to = std::min(pr.a + pr.count, hi);
         if (from >= to) continue;
         const size_t i0 = from - pr.a;
-        k_.cyclic_pairs(re, im, from, pr.b - i0, to - from, cyclic_.Factors() + pr.at + i0,
+        k_.core.cyclic_pairs(re, im, from, pr.b - i0, to - from, cyclic_.Factors() + pr.at + i0,
                         cyclic_.Stride());
       }
     }
     if (g[0] == 0) cyclic_.SelfPairs(re, im);
     for (int i = 0; i < count; ++i)
-      k_.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
+      k_.core.inverse(re + g[i] * c.seg, im + g[i] * c.seg, c.seg, tr, ti);
   });
   // A band again: the inverse passes, then for each run of the band's digits cyclic_unpack:
   // s = lo + hi + the rounded product into hi_, t = s / 2 mod 2^(bL) - 1 into lo_ (digit k
@@ -401,7 +403,7 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
     double worst = 0;
     for (size_t row = 0; row < rows; ++row) {
       const size_t j0 = 2 * (row * c.seg + c0), last = j0 + 2 * w - 1;
-      worst = std::max(worst, k_.cyclic_unpack(lr + bd.At(row, w), li + bd.At(row, w),
+      worst = std::max(worst, k_.core.cyclic_unpack(lr + bd.At(row, w), li + bd.At(row, w),
                                                lo_.data() + j0, hi_.data() + j0,
                                                lo_.data() + j0, w, digits_.Bits()));
       ts.carry[(row * bands + item) * kApart] =

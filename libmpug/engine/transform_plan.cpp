@@ -156,17 +156,17 @@ void TransformPlan::OuterPass(double* re, double* im, size_t n, bool forward) co
   const size_t outer = OuterRadix(n), m = n / outer;
   if (outer == 5) {
     const double* w = (n == length_ ? r5_long_ : r5_short_).data();
-    (forward ? k_.forward5 : k_.inverse5)(re, im, m, w);
+    (forward ? k_.core.forward5 : k_.core.inverse5)(re, im, m, w);
   } else if (outer == 3) {
     const double* w = (n == length_ ? r3_long_ : r3_short_).data();
-    (forward ? k_.forward3 : k_.inverse3)(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+    (forward ? k_.core.forward3 : k_.core.inverse3)(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
   }
 }
 
 void TransformPlan::ForwardParts(double* re, double* im, size_t n) const {
   const size_t parts = Parts(n), m = n / parts;
   for (size_t t = 0; t < parts; ++t)
-    k_.forward(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
+    k_.core.forward(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
 }
 
 void TransformPlan::InnerPasses(double* re, double* im, size_t n, bool forward) const {
@@ -174,16 +174,16 @@ void TransformPlan::InnerPasses(double* re, double* im, size_t n, bool forward) 
   const double* w = (n == length_ ? inner_long_ : inner_short_).data();
   for (size_t t = 0; t < outer; ++t)
     if (parts / outer == 5)
-      (forward ? k_.forward5 : k_.inverse5)(re + block * t, im + block * t, m, w);
+      (forward ? k_.core.forward5 : k_.core.inverse5)(re + block * t, im + block * t, m, w);
     else
-      (forward ? k_.forward3 : k_.inverse3)(re + block * t, im + block * t, m, m, w, w + m,
-                                            w + 2 * m, w + 3 * m);
+      (forward ? k_.core.forward3 : k_.core.inverse3)(re + block * t, im + block * t, m, m, w,
+                                                      w + m, w + 2 * m, w + 3 * m);
 }
 
 void TransformPlan::InverseParts(double* re, double* im, size_t n) const {
   const size_t parts = Parts(n), m = n / parts;
   for (size_t t = 0; t < parts; ++t)
-    k_.inverse(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
+    k_.core.inverse(re + t * m, im + t * m, m, tw_re_.data(), tw_im_.data());
 }
 
 void TransformPlan::Inverse(double* re, double* im, size_t n) const {
@@ -197,7 +197,8 @@ void TransformPlan::Inverse(double* re, double* im, size_t n) const {
 // pass): Cycle's, and the products' other transforms.
 struct TransformPlan::Sweeps {
   const double *w_re, *w_im, *wi_re, *wi_im, *w5, *w3;
-  size_t parts, m, outer;  // outer: the first (outer) pass's columns: n / 5, n / 3, or n without one
+  size_t parts, m,
+      outer;  // outer: the first (outer) pass's columns: n / 5, n / 3, or n without one
   bool fifths, fused5, fused3;
 };
 
@@ -218,9 +219,10 @@ TransformPlan::Sweeps TransformPlan::SweepsFor(size_t n) const {
   // for radix 5 from a fifth of 512 (about 14,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
   // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
-  s.fifths = radix5 && s.outer >= 512 && k_.pack_forward5_fifth && k_.inverse5_unpack_fifth;
-  s.fused5 = radix5 && k_.pack_forward5 && k_.inverse5_unpack;
-  s.fused3 = radix3 && k_.pack_forward3 && k_.inverse3_unpack;
+  s.fifths =
+      radix5 && s.outer >= 512 && k_.fused.pack_forward5_fifth && k_.fused.inverse5_unpack_fifth;
+  s.fused5 = radix5 && k_.fused.pack_forward5 && k_.fused.inverse5_unpack;
+  s.fused3 = radix3 && k_.fused.pack_forward3 && k_.fused.inverse3_unpack;
   return s;
 }
 
@@ -228,13 +230,13 @@ void TransformPlan::PackFirstPass(double* re, double* im, const double* a, const
                                   const Sweeps& s) const {
   const size_t o = s.outer;
   if (s.fifths) {
-    k_.pack_forward5_fifth(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
+    k_.fused.pack_forward5_fifth(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
   } else if (s.fused5) {
-    k_.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
+    k_.fused.pack_forward5(re, im, a, a_hi, s.w_re, s.w_im, o, s.w5);
   } else if (s.fused3) {
-    k_.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, o, s.w3);
+    k_.fused.pack_forward3(re, im, a, a_hi, s.w_re, s.w_im, o, s.w3);
   } else {
-    k_.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * s.m);
+    k_.core.pack(re, im, a, a_hi, s.w_re, s.w_im, s.parts * s.m);
     OuterPass(re, im, s.parts * s.m, true);
   }
   if (s.parts > 5) InnerPasses(re, im, s.parts * s.m, true);
@@ -244,11 +246,11 @@ double TransformPlan::LastPassUnpack(double* re, double* im, double* lo, double*
                                      const Sweeps& s) const {
   const size_t o = s.outer;
   if (s.parts > 5) InnerPasses(re, im, s.parts * s.m, false);
-  if (s.fifths) return k_.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
-  if (s.fused5) return k_.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
-  if (s.fused3) return k_.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w3);
+  if (s.fifths) return k_.fused.inverse5_unpack_fifth(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
+  if (s.fused5) return k_.fused.inverse5_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w5);
+  if (s.fused3) return k_.fused.inverse3_unpack(re, im, lo, hi, s.wi_re, s.wi_im, o, s.w3);
   OuterPass(re, im, s.parts * s.m, false);
-  return k_.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * s.m);
+  return k_.core.unpack(re, im, lo, hi, s.wi_re, s.wi_im, s.parts * s.m);
 }
 
 void TransformPlan::PackForward(double* re, double* im, const double* a, const double* a_hi,
@@ -269,12 +271,12 @@ double TransformPlan::Cycle(double* re, double* im, size_t n, const double* a,
                             double scale, double* lo, double* hi) const {
   const Sweeps s = SweepsFor(n);
   // A power of two takes pack and unpack into its first and last passes where the kernels can.
-  if (s.parts == 1 && k_.pack_cycle_unpack)
-    return k_.pack_cycle_unpack(re, im, a, a_hi, lo, hi, s.w_re, s.w_im, s.wi_re, s.wi_im, n,
+  if (s.parts == 1 && k_.fused.pack_cycle_unpack)
+    return k_.fused.pack_cycle_unpack(re, im, a, a_hi, lo, hi, s.w_re, s.w_im, s.wi_re, s.wi_im, n,
                                 tw_re_.data(), tw_im_.data(), b_re, b_im, scale);
   PackFirstPass(re, im, a, a_hi, s);
   for (size_t t = 0; t < s.parts; ++t)
-    k_.cycle(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data(),
+    k_.fused.cycle(re + t * s.m, im + t * s.m, s.m, tw_re_.data(), tw_im_.data(),
              b_re ? b_re + t * s.m : nullptr, b_im ? b_im + t * s.m : nullptr, scale);
   return LastPassUnpack(re, im, lo, hi, s);
 }

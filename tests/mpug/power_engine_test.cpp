@@ -45,7 +45,8 @@ TEST(PowerEngine, EveryMethodEqualsPowmAcrossSizesAndCrossovers) {
       mpz_powm(want.v, two.v, e.v, m.v);
       // Without a stop flag GMP's form is mpz_powm itself; with one, the stoppable squarings.
       const std::atomic<bool> running{false};
-      for (const std::atomic<bool>* stop : {static_cast<const std::atomic<bool>*>(nullptr), &running})
+      for (const std::atomic<bool>* stop :
+           {static_cast<const std::atomic<bool>*>(nullptr), &running})
         for (const Method& method : kMethods) {
           Mpz got;
           mpug::PowerRun run;
@@ -79,8 +80,8 @@ TEST(PowerEngine, ATeamSharingTheTransformsGivesTheSameResidue) {
     for (const mpug::TransformKernels* kernels : {&mpug::BestKernels(), &mpug::PortableKernels()})
       for (int threads : {2, 3, mpug::TeamSize(0)}) {
         if (kernels != &mpug::BestKernels() && threads != 3) continue;
-        const std::string where =
-            std::to_string(bits) + " bits, " + kernels->name + ", " + std::to_string(threads) + " threads";
+        const std::string where = std::to_string(bits) + " bits, " + kernels->name + ", " +
+                                  std::to_string(threads) + " threads";
         Mpz got;
         mpug::TransformStats stats;
         mpug::PowerRun run;
@@ -120,7 +121,8 @@ TEST(PowerEngine, MethodsByModulusSize) {
             mpug::CpuHasIfma() ? PowerMethod::kIfma : PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits - 1),
             mpug::CpuHasIfma() ? PowerMethod::kIfma : PowerMethod::kTransform);
-  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits - 1) == PowerMethod::kTransform, false);
+  EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMinBits - 1) == PowerMethod::kTransform,
+            false);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kIfmaMaxBits), PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(400000), PowerMethod::kTransform);
   EXPECT_EQ(mpug::PowerMethodForBits(mpug::kTransformMaxBits), PowerMethod::kTransform);
@@ -200,7 +202,9 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
   };
   const Case cases[] = {
       {"product-sized", 17,
-       [](size_t, gmp_randstate_t rs) { return double(long(gmp_urandomm_ui(rs, 1ul << 45))) - 0x1p44; },
+       [](size_t, gmp_randstate_t rs) {
+         return double(long(gmp_urandomm_ui(rs, 1ul << 45))) - 0x1p44;
+       },
        true},
       {"every digit at the top edge", 14, [](size_t, gmp_randstate_t) { return 0x1p13; }, true},
       {"a carry that runs the whole length", 14,
@@ -218,7 +222,7 @@ TEST(TransformKernels, CarryKeepsTheValueAndBalancesTheDigits) {
         for (size_t j = 0; j < d.size(); ++j) d[j] = c.digit(j, rs);
         const std::string want = DigitsValue(d, 0, c.bits);
         double top = 0;
-        const bool balanced = k->carry(d.data(), scratch.data(), d.size(), c.bits, &top);
+        const bool balanced = k->core.carry(d.data(), scratch.data(), d.size(), c.bits, &top);
         EXPECT_EQ(balanced, c.balanced) << k->name << ", " << n << ", " << c.name;
         EXPECT_EQ(DigitsValue(d, top, c.bits), want) << k->name << ", " << n << ", " << c.name;
         const double half = 0x1p-1 * double(1ul << c.bits);
@@ -251,7 +255,7 @@ TEST(TransformKernels, LooseCarryKeepsTheDifferenceNearBalanced) {
         std::vector<double> d = a;  // in place when it is a alone
         double top = 0;
         const double widest =
-            k->loose_carry(d.data(), difference ? a.data() : d.data(),
+            k->core.loose_carry(d.data(), difference ? a.data() : d.data(),
                            difference ? s.data() : nullptr, scratch.data(), n, bits, &top);
         EXPECT_EQ(DigitsValue(d, top, bits), DigitsValue(want, 0, bits)) << where;
         double most = 0;
@@ -285,11 +289,12 @@ TEST(TransformKernels, ResidueModuloTheMersennePrimeEqualsGmp) {
         mpz_set_d(t.v, d[j]);
         mpz_add(value.v, value.v, t.v);
       }
-      EXPECT_EQ(k->residue(d.data(), c.n, shifts), mpz_fdiv_ui(value.v, p)) << k->name << ", " << c.n;
+      EXPECT_EQ(k->core.residue(d.data(), c.n, shifts), mpz_fdiv_ui(value.v, p))
+          << k->name << ", " << c.n;
       for (double huge : {0x1p51, -0x1p52, 0x1p70}) {
         std::vector<double> e = d;
         e[c.n / 2] = huge;
-        EXPECT_EQ(k->residue(e.data(), c.n, shifts), ~uint64_t(0)) << k->name << ", " << huge;
+        EXPECT_EQ(k->core.residue(e.data(), c.n, shifts), ~uint64_t(0)) << k->name << ", " << huge;
       }
     }
   gmp_randclear(rs);
@@ -346,10 +351,10 @@ template <const mpug::TransformKernels& (*Base)()>
 const mpug::TransformKernels& FaultyKernels() {
   static const mpug::TransformKernels faulty = [] {
     mpug::TransformKernels k = Base();
-    k.loose_carry = [](double* d, const double* a, const double* s, double* h, size_t n, int b,
+    k.core.loose_carry = [](double* d, const double* a, const double* s, double* h, size_t n, int b,
                        double* top) {
       if (s) const_cast<double*>(a)[0] += 1;  // y's low half, a buffer of the form's own
-      return Base().loose_carry(d, a, s, h, n, b, top);
+      return Base().core.loose_carry(d, a, s, h, n, b, top);
     };
     return k;
   }();

@@ -48,15 +48,15 @@ struct Tables {
 void RadixForward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
   const size_t m = t.m;
   const double* w = t.w.data();
-  if (t.parts == 3) k.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-  if (t.parts == 5) k.forward5(re, im, m, w);
+  if (t.parts == 3) k.core.forward3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  if (t.parts == 5) k.core.forward5(re, im, m, w);
 }
 
 void RadixInverse(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
   const size_t m = t.m;
   const double* w = t.w.data();
-  if (t.parts == 3) k.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
-  if (t.parts == 5) k.inverse5(re, im, m, w);
+  if (t.parts == 3) k.core.inverse3(re, im, m, m, w, w + m, w + 2 * m, w + 3 * m);
+  if (t.parts == 5) k.core.inverse5(re, im, m, w);
 }
 
 // The whole transform of length n as TransformModulus runs it: the radix-3/5 pass, then the
@@ -64,12 +64,12 @@ void RadixInverse(const mpug::TransformKernels& k, const Tables& t, double* re, 
 void Forward(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
   RadixForward(k, t, re, im);
   for (size_t p = 0; p < t.parts; ++p)
-    k.forward(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
+    k.core.forward(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
 }
 
 void Inverse(const mpug::TransformKernels& k, const Tables& t, double* re, double* im) {
   for (size_t p = 0; p < t.parts; ++p)
-    k.inverse(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
+    k.core.inverse(re + p * t.m, im + p * t.m, t.m, t.tw_re.data(), t.tw_im.data());
   RadixInverse(k, t, re, im);
 }
 
@@ -133,7 +133,7 @@ TEST_P(Avx2Transform, EqualsThePortableLoopsAndRoundTrips) {
 // cycle = forward, the pointwise product (or the scaled square), inverse; on the power-of-two
 // parts, so every length of part is tried.
 TEST_P(Avx2Transform, CycleEqualsItsThreeSteps) {
-  ASSERT_NE(avx2().cycle, nullptr);
+  ASSERT_NE(avx2().fused.cycle, nullptr);
   std::mt19937_64 rng(29);
   for (size_t n = 1; n <= (size_t(1) << 17); n *= 2) {
     const Tables t(n);
@@ -142,14 +142,14 @@ TEST_P(Avx2Transform, CycleEqualsItsThreeSteps) {
       Signal fused = in, steps = in;
       const double* br = square ? nullptr : b.re.data();
       const double* bi = square ? nullptr : b.im.data();
-      avx2().cycle(fused.re.data(), fused.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
-                   2.0);
-      portable_.forward(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
+      avx2().fused.cycle(fused.re.data(), fused.im.data(), n, t.tw_re.data(), t.tw_im.data(), br,
+                         bi, 2.0);
+      portable_.core.forward(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
       if (square)
-        portable_.square(steps.re.data(), steps.im.data(), n, 2.0);
+        portable_.core.square(steps.re.data(), steps.im.data(), n, 2.0);
       else
-        portable_.multiply(steps.re.data(), steps.im.data(), br, bi, n);
-      portable_.inverse(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
+        portable_.core.multiply(steps.re.data(), steps.im.data(), br, bi, n);
+      portable_.core.inverse(steps.re.data(), steps.im.data(), n, t.tw_re.data(), t.tw_im.data());
       EXPECT_LT(Distance(fused, steps), 1e-13)
           << (square ? "square" : "product") << ", length " << n;
     }
@@ -161,7 +161,7 @@ TEST_P(Avx2Transform, CycleEqualsItsThreeSteps) {
 // pre (unpack's weights' inverse), through the forward pass and over the parts, come back as the
 // same integers from both, with the same worst distance.
 void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
-                                decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack,
+                                decltype(mpug::FusedKernels::inverse5_unpack) inverse_unpack,
                                 const Tables& t, const Signal& pre, const Signal& wi,
                                 double tolerance, std::mt19937_64& rng, const std::string& where) {
   const size_t n = t.parts * t.m;
@@ -178,7 +178,7 @@ void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
   const double worst = inverse_unpack(z.re.data(), z.im.data(), got.re.data(), got.im.data(),
                                       wi.re.data(), wi.im.data(), t.m, t.w.data());
   RadixInverse(portable, t, copy.re.data(), copy.im.data());
-  const double steps_worst = portable.unpack(copy.re.data(), copy.im.data(), want.re.data(),
+  const double steps_worst = portable.core.unpack(copy.re.data(), copy.im.data(), want.re.data(),
                                              want.im.data(), wi.re.data(), wi.im.data(), n);
   EXPECT_EQ(got.re, want.re) << "unpack, " << where;
   EXPECT_EQ(got.im, want.im) << "unpack, " << where;
@@ -189,7 +189,7 @@ void ExpectUnpackEqualsTheSteps(const mpug::TransformKernels& portable,
 // pack_cycle_unpack gives exactly what pack, cycle and unpack give one after another (the same
 // arithmetic), at every power of two the transform uses it for and either side of its branches.
 TEST_P(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
-  ASSERT_NE(avx2().pack_cycle_unpack, nullptr);
+  ASSERT_NE(avx2().fused.pack_cycle_unpack, nullptr);
   std::mt19937_64 rng(43);
   for (size_t n = 4; n <= 4096; n *= 2) {
     const Tables t(n);
@@ -202,15 +202,15 @@ TEST_P(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
         const double* bi = square ? nullptr : b.im.data();
         const double* a_hi = with_hi ? digits.im.data() : nullptr;
         Signal work(n, rng), fused(n, rng), steps(n, rng);
-        const double worst = avx2().pack_cycle_unpack(
+        const double worst = avx2().fused.pack_cycle_unpack(
             work.re.data(), work.im.data(), digits.re.data(), a_hi, fused.re.data(),
             fused.im.data(), w.re.data(), w.im.data(), wi.re.data(), wi.im.data(), n,
             t.tw_re.data(), t.tw_im.data(), br, bi, 2.0);
-        avx2().pack(work.re.data(), work.im.data(), digits.re.data(), a_hi, w.re.data(),
+        avx2().core.pack(work.re.data(), work.im.data(), digits.re.data(), a_hi, w.re.data(),
                    w.im.data(), n);
-        avx2().cycle(work.re.data(), work.im.data(), n, t.tw_re.data(), t.tw_im.data(), br, bi,
-                    2.0);
-        const double want = avx2().unpack(work.re.data(), work.im.data(), steps.re.data(),
+        avx2().fused.cycle(work.re.data(), work.im.data(), n, t.tw_re.data(), t.tw_im.data(), br,
+                           bi, 2.0);
+        const double want = avx2().core.unpack(work.re.data(), work.im.data(), steps.re.data(),
                                          steps.im.data(), wi.re.data(), wi.im.data(), n);
         EXPECT_EQ(fused.re, steps.re) << where;
         EXPECT_EQ(fused.im, steps.im) << where;
@@ -224,11 +224,11 @@ TEST_P(Avx2Transform, PackCycleUnpackEqualsItsThreeSteps) {
 TEST_P(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
   struct Radix {
     size_t parts;
-    decltype(mpug::TransformKernels::pack_forward5) pack_forward;
-    decltype(mpug::TransformKernels::inverse5_unpack) inverse_unpack;
+    decltype(mpug::FusedKernels::pack_forward5) pack_forward;
+    decltype(mpug::FusedKernels::inverse5_unpack) inverse_unpack;
   };
-  const Radix radices[] = {{5, avx2().pack_forward5, avx2().inverse5_unpack},
-                           {3, avx2().pack_forward3, avx2().inverse3_unpack}};
+  const Radix radices[] = {{5, avx2().fused.pack_forward5, avx2().fused.inverse5_unpack},
+                           {3, avx2().fused.pack_forward3, avx2().fused.inverse3_unpack}};
   std::mt19937_64 rng(41);
   for (const Radix& radix : radices) {
     ASSERT_NE(radix.pack_forward, nullptr);
@@ -254,8 +254,8 @@ TEST_P(Avx2Transform, RadixPassesWithPackAndUnpackEqualTheSteps) {
         const double* hi = with_hi ? digits.im.data() : nullptr;
         radix.pack_forward(fused.re.data(), fused.im.data(), digits.re.data(), hi,
                            weights.re.data(), weights.im.data(), m, t.w.data());
-        portable_.pack(steps.re.data(), steps.im.data(), digits.re.data(), hi, weights.re.data(),
-                       weights.im.data(), n);
+        portable_.core.pack(steps.re.data(), steps.im.data(), digits.re.data(), hi,
+                            weights.re.data(), weights.im.data(), n);
         RadixForward(portable_, t, steps.re.data(), steps.im.data());
         EXPECT_LT(Distance(fused, steps), 1e-14) << "pack, " << where;
       }
@@ -276,8 +276,8 @@ TEST_P(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
   std::mt19937_64 rng(43);
   std::uniform_int_distribution<int> d(-1000000, 1000000);
   for (const mpug::TransformKernels* k : {&portable_, &avx2()}) {
-    ASSERT_NE(k->pack_forward5_fifth, nullptr) << k->name;
-    ASSERT_NE(k->inverse5_unpack_fifth, nullptr) << k->name;
+    ASSERT_NE(k->fused.pack_forward5_fifth, nullptr) << k->name;
+    ASSERT_NE(k->fused.inverse5_unpack_fifth, nullptr) << k->name;
     for (size_t m : {2, 4, 64, 512, 2048}) {
       const size_t n = 5 * m;
       const Tables t(n);
@@ -301,14 +301,15 @@ TEST_P(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
       for (bool with_hi : {false, true}) {
         Signal fifth(n, rng), whole(n, rng);
         const double* hi = with_hi ? digits.im.data() : nullptr;
-        k->pack_forward5_fifth(fifth.re.data(), fifth.im.data(), digits.re.data(), hi,
+        k->fused.pack_forward5_fifth(fifth.re.data(), fifth.im.data(), digits.re.data(), hi,
                                w.re.data(), w.im.data(), m, t.w.data());
-        portable_.pack(whole.re.data(), whole.im.data(), digits.re.data(), hi, w.re.data(),
+        portable_.core.pack(whole.re.data(), whole.im.data(), digits.re.data(), hi, w.re.data(),
                        w.im.data(), n);
         RadixForward(portable_, t, whole.re.data(), whole.im.data());
         EXPECT_LT(Distance(fifth, whole), 1e-14) << "pack, " << where;
       }
-      ExpectUnpackEqualsTheSteps(portable_, k->inverse5_unpack_fifth, t, pre, wi, 1e-6, rng, where);
+      ExpectUnpackEqualsTheSteps(portable_, k->fused.inverse5_unpack_fifth, t, pre, wi, 1e-6, rng,
+                                 where);
     }
   }
 }
@@ -320,9 +321,9 @@ TEST_P(Avx2Transform, RadixFivePassesWithAFifthOfTheWeightsEqualTheWholeTables) 
 TEST_P(Avx2Transform, InterleavedForwardsEqualTheSteps) {
   std::mt19937_64 rng(53);
   for (const mpug::TransformKernels* k : {&portable_, &avx2()}) {
-    ASSERT_NE(k->interleaved_forward5, nullptr) << k->name;
-    ASSERT_NE(k->interleaved_forward3, nullptr) << k->name;
-    ASSERT_NE(k->interleaved_forward, nullptr) << k->name;
+    ASSERT_NE(k->core.interleaved_forward5, nullptr) << k->name;
+    ASSERT_NE(k->core.interleaved_forward3, nullptr) << k->name;
+    ASSERT_NE(k->core.interleaved_forward, nullptr) << k->name;
     for (size_t parts : {5, 3, 1})
       for (size_t m : {2, 4, 32, 64, 128, 512, 2048, 4096}) {
         const size_t n = parts * m;
@@ -330,11 +331,11 @@ TEST_P(Avx2Transform, InterleavedForwardsEqualTheSteps) {
         const Signal q(2 * n, rng);  // its re: the 2n reals
         Signal got(n, rng), want(n, rng);
         if (parts == 5)
-          k->interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
+          k->core.interleaved_forward5(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
         else if (parts == 3)
-          k->interleaved_forward3(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
+          k->core.interleaved_forward3(got.re.data(), got.im.data(), q.re.data(), m, t.w.data());
         else
-          k->interleaved_forward(got.re.data(), got.im.data(), q.re.data(), n, t.tw_re.data(),
+          k->core.interleaved_forward(got.re.data(), got.im.data(), q.re.data(), n, t.tw_re.data(),
                                  t.tw_im.data());
         for (size_t j = 0; j < n; ++j) {
           want.re[j] = q.re[2 * j];
@@ -343,7 +344,7 @@ TEST_P(Avx2Transform, InterleavedForwardsEqualTheSteps) {
         if (parts > 1)
           RadixForward(portable_, t, want.re.data(), want.im.data());
         else
-          portable_.forward(want.re.data(), want.im.data(), n, t.tw_re.data(), t.tw_im.data());
+          portable_.core.forward(want.re.data(), want.im.data(), n, t.tw_re.data(), t.tw_im.data());
         EXPECT_LT(Distance(got, want), 1e-14) << k->name << ", length " << n;
       }
   }
@@ -372,9 +373,9 @@ TEST_P(Avx2Transform, CyclicUnpackEqualsThePortableLoops) {
                           t_slow(2 * n);
       double* into_fast = into_lo ? lo_fast.data() : t_fast.data();
       double* into_slow = into_lo ? lo_slow.data() : t_slow.data();
-      const double fast = avx2().cyclic_unpack(re.data(), im.data(), lo_fast.data(),
+      const double fast = avx2().core.cyclic_unpack(re.data(), im.data(), lo_fast.data(),
                                               hi_fast.data(), into_fast, n, 17);
-      const double slow = portable_.cyclic_unpack(re.data(), im.data(), lo_slow.data(),
+      const double slow = portable_.core.cyclic_unpack(re.data(), im.data(), lo_slow.data(),
                                                   hi_slow.data(), into_slow, n, 17);
       EXPECT_EQ(hi_fast, hi_slow) << where;
       EXPECT_EQ(std::vector<double>(into_fast, into_fast + 2 * n),
@@ -425,78 +426,78 @@ const std::vector<size_t> kColumns = {4, 8, 16, 64, 516, 1024, 2052};
 const std::vector<Entry>& HandWrittenEntries() {
   static const std::vector<Entry> entries = {
       {"forward", kPowers, [](const K& k, Workspace& w, size_t n) {
-         k.forward(w[0], w[1], n, w[2], w[3]);
+         k.core.forward(w[0], w[1], n, w[2], w[3]);
          return 0.0;
        }},
       {"inverse", kPowers, [](const K& k, Workspace& w, size_t n) {
-         k.inverse(w[0], w[1], n, w[2], w[3]);
+         k.core.inverse(w[0], w[1], n, w[2], w[3]);
          return 0.0;
        }},
       {"cycle, square", kPowers, [](const K& k, Workspace& w, size_t n) {
-         k.cycle(w[0], w[1], n, w[2], w[3], nullptr, nullptr, 0.75);
+         k.fused.cycle(w[0], w[1], n, w[2], w[3], nullptr, nullptr, 0.75);
          return 0.0;
        }},
       {"cycle, product", kPowers, [](const K& k, Workspace& w, size_t n) {
-         k.cycle(w[0], w[1], n, w[2], w[3], w[4], w[5], 1.0);
+         k.fused.cycle(w[0], w[1], n, w[2], w[3], w[4], w[5], 1.0);
          return 0.0;
        }},
       // Below 32 values interleaved_forward is the loops'.
       {"interleaved_forward", {32, 64, 512, 2048}, [](const K& k, Workspace& w, size_t n) {
-         k.interleaved_forward(w[0], w[1], w[6], n, w[2], w[3]);
+         k.core.interleaved_forward(w[0], w[1], w[6], n, w[2], w[3]);
          return 0.0;
        }},
       {"pack_cycle_unpack", {4, 8, 16, 32, 64, 128, 512, 1024, 2048},
        [](const K& k, Workspace& w, size_t n) {  // a square with a_hi, a product without
-         const double square = k.pack_cycle_unpack(w[0], w[1], w[6], w[7], w[8], w[9], w[10],
+         const double square = k.fused.pack_cycle_unpack(w[0], w[1], w[6], w[7], w[8], w[9], w[10],
                                                     w[11], w[4], w[5], n, w[2], w[3], nullptr,
                                                     nullptr, 0.5);
-         return square + k.pack_cycle_unpack(w[0], w[1], w[6], nullptr, w[12], w[13], w[10],
+         return square + k.fused.pack_cycle_unpack(w[0], w[1], w[6], nullptr, w[12], w[13], w[10],
                                              w[11], w[4], w[5], n, w[2], w[3], w[4], w[5], 1.0);
        }},
       {"pack, unpack", {16, 1024, 4096}, [](const K& k, Workspace& w, size_t n) {
-         k.pack(w[0], w[1], w[6], w[7], w[2], w[3], n);
-         k.pack(w[8], w[9], w[6], nullptr, w[2], w[3], n);
+         k.core.pack(w[0], w[1], w[6], w[7], w[2], w[3], n);
+         k.core.pack(w[8], w[9], w[6], nullptr, w[2], w[3], n);
          for (size_t j = 0; j < n; ++j) w[0][j] *= 1e6;
-         return k.unpack(w[0], w[1], w[10], w[11], w[4], w[5], n);
+         return k.core.unpack(w[0], w[1], w[10], w[11], w[4], w[5], n);
        }},
       {"forward3, inverse3", kColumns, [](const K& k, Workspace& w, size_t m) {
-         k.forward3(w[0], w[1], m, m, w[2], w[3], w[4], w[5]);
-         k.inverse3(w[6], w[7], m, m, w[2], w[3], w[4], w[5]);
+         k.core.forward3(w[0], w[1], m, m, w[2], w[3], w[4], w[5]);
+         k.core.inverse3(w[6], w[7], m, m, w[2], w[3], w[4], w[5]);
          return 0.0;
        }},
       {"forward5, inverse5", kColumns, [](const K& k, Workspace& w, size_t m) {
-         k.forward5(w[0], w[1], m, w[2]);
-         k.inverse5(w[6], w[7], m, w[2]);
+         k.core.forward5(w[0], w[1], m, w[2]);
+         k.core.inverse5(w[6], w[7], m, w[2]);
          return 0.0;
        }},
       {"pack_forward3, inverse3_unpack", kColumns, [](const K& k, Workspace& w, size_t m) {
-         k.pack_forward3(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
-         return k.inverse3_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+         k.fused.pack_forward3(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
+         return k.fused.inverse3_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
        }},
       {"pack_forward5, inverse5_unpack", kColumns, [](const K& k, Workspace& w, size_t m) {
-         k.pack_forward5(w[0], w[1], w[6], nullptr, w[4], w[5], m, w[2]);
-         return k.inverse5_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+         k.fused.pack_forward5(w[0], w[1], w[6], nullptr, w[4], w[5], m, w[2]);
+         return k.fused.inverse5_unpack(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
        }},
       {"pack_forward5_fifth, inverse5_unpack_fifth", kColumns,
        [](const K& k, Workspace& w, size_t m) {
-         k.pack_forward5_fifth(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
-         return k.inverse5_unpack_fifth(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
+         k.fused.pack_forward5_fifth(w[0], w[1], w[6], w[7], w[4], w[5], m, w[2]);
+         return k.fused.inverse5_unpack_fifth(w[8], w[9], w[10], w[11], w[4], w[5], m, w[2]);
        }},
       {"interleaved_forward3, interleaved_forward5", kColumns,
        [](const K& k, Workspace& w, size_t m) {
-         k.interleaved_forward3(w[0], w[1], w[6], m, w[2]);
-         k.interleaved_forward5(w[8], w[9], w[6], m, w[2]);
+         k.core.interleaved_forward3(w[0], w[1], w[6], m, w[2]);
+         k.core.interleaved_forward5(w[8], w[9], w[6], m, w[2]);
          return 0.0;
        }},
       {"carry, loose_carry", {16, 1000, 4099}, [](const K& k, Workspace& w, size_t n) {
          double top = 0, loose_top = 0;
-         const bool balanced = k.carry(w.Integers(0, false), w[1], n, 17, &top);
-         const double widest = k.loose_carry(w[2], w.Integers(3, false), w.Integers(4, false),
+         const bool balanced = k.core.carry(w.Integers(0, false), w[1], n, 17, &top);
+         const double widest = k.core.loose_carry(w[2], w.Integers(3, false), w.Integers(4, false),
                                              w[5], n, 19, &loose_top);
          return (balanced ? 1 : -1) * (top + 3 * loose_top + 5 * widest);
        }},
       {"cyclic_unpack", {4, 64, 1024, 5120}, [](const K& k, Workspace& w, size_t n) {
-         return k.cyclic_unpack(w.Integers(0, true), w.Integers(1, true), w.Integers(2, false),
+         return k.core.cyclic_unpack(w.Integers(0, true), w.Integers(1, true), w.Integers(2, false),
                                 w.Integers(3, false), w[4], n, 17);
        }},
   };
