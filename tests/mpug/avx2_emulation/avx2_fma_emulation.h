@@ -8,6 +8,10 @@
 #error "the emulated build must be compiled without the instructions it emulates"
 #endif
 
+// The namespace of the kernel files built on it (engine/transform_avx2.h), apart from the real
+// build's, whose files define the same names.
+#define MPUG_AVX2_SPACE avx2_emulated
+
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #include <simde/x86/avx2.h>
 #include <simde/x86/fma.h>
