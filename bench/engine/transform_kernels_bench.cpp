@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/bench_operands.h"
+#include "engine/cpu_features.h"
 #include "engine/power_engine.h"
 #include "engine/transform_modulus.h"
 
@@ -18,26 +19,15 @@ namespace {
 
 using bench::ThreadCpuSeconds;
 
-// The long transform's length for a modulus of this many digits.
-size_t LongLength(long digits) {
-  mpz_t m;
-  mpz_init(m);
-  mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
-  mpz_mul_ui(m, m, 7);
-  mpz_add_ui(m, m, 1);
-  const size_t length = mpug::TransformModulus(m).Length();
-  mpz_clear(m);
-  return length;
-}
-
 // The sets this processor runs, the portable one first.
 std::vector<const mpug::TransformKernels*> RunnableSets() {
-  __builtin_cpu_init();
   std::vector<const mpug::TransformKernels*> sets{&mpug::PortableKernels()};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+#if MPUG_X86
+  if (mpug::CpuHasAvx2Fma()) {
     sets.push_back(&mpug::Avx2LoopKernels());
     sets.push_back(&mpug::Avx2Kernels());
   }
+#endif
   return sets;
 }
 
@@ -49,9 +39,23 @@ std::string CounterName(const char* name) {
   return s;
 }
 
+#if MPUG_X86
+// The long transform's length for a modulus of this many digits.
+size_t LongLength(long digits) {
+  mpz_t m;
+  mpz_init(m);
+  mpz_ui_pow_ui(m, 10, unsigned(digits - 1));
+  mpz_mul_ui(m, m, 7);
+  mpz_add_ui(m, m, 1);
+  const size_t length = mpug::TransformModulus(m).Length();
+  mpz_clear(m);
+  return length;
+}
+#endif
+
 void BM_TransformKernelVersusLoops(benchmark::State& state) {
-  __builtin_cpu_init();
-  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+#if MPUG_X86
+  if (!mpug::CpuHasAvx2Fma()) {
     state.SkipWithError("this processor has no avx2");
     return;
   }
@@ -125,6 +129,9 @@ void BM_TransformKernelVersusLoops(benchmark::State& state) {
   state.counters["avx2_cycle_us"] = best[3] * 1e6;
   state.counters["cycle_vs_loops"] = best[3] / best[2];
   state.SetLabel(std::string(loops.name) + " vs " + fast.name);
+#else
+  state.SkipWithError("this build has no x86 kernels");
+#endif
 }
 BENCHMARK(BM_TransformKernelVersusLoops)
     ->ArgName("digits")->Arg(2000)->Arg(20000)->Arg(100000)

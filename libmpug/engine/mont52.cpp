@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cpu_features.h"
+
 namespace mpug {
 
 namespace {
@@ -94,8 +96,7 @@ bool CpuHasIfma() {
     // MPUG_PORTABLE=1 keeps to GMP's arithmetic, so tests can cover that path on any processor.
     const char* portable = std::getenv("MPUG_PORTABLE");
     if (portable && *portable && *portable != '0') return false;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+    return CpuHasAvx512Ifma();
   }();
   return has;
 }

@@ -1,12 +1,15 @@
 // Picks the fastest build of the transform's loops that this processor runs.
 #include "transform_kernels.h"
 
+#include "cpu_features.h"
+
 namespace mpug {
 
 const TransformKernels& BestKernels() {
   static const TransformKernels& best = []() -> const TransformKernels& {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Avx2Kernels();
+#if MPUG_X86
+    if (CpuHasAvx2Fma()) return Avx2Kernels();
+#endif
     return PortableKernels();
   }();
   return best;

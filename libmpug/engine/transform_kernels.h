@@ -1,5 +1,6 @@
 // The vector loops of the floating-point transform, built once per instruction set and chosen
-// at run time, so one program runs on any x86-64 processor and uses the widest vectors it has.
+// at run time, so one program runs on any x86-64 processor and uses the widest vectors it has
+// (a build for other processors has the portable loops alone).
 #pragma once
 
 #include <cstddef>
@@ -159,9 +160,9 @@ static inline double HalfOfSum(double s, double s_next, double half) {
 
 const TransformKernels& PortableKernels();
 // The avx2 build of the loops with the hand-written AVX2 + FMA power-of-two transforms in place
-// of forward and inverse, and with cycle and the fused entries.
+// of forward and inverse, and with cycle and the fused entries (in builds with MPUG_X86 only).
 const TransformKernels& Avx2Kernels();
-// The avx2 build of the loops alone, which the benchmarks and tests compare it with.
+// The avx2 build of the loops alone, which the benchmarks and tests compare it with (the same).
 const TransformKernels& Avx2LoopKernels();
 
 // The fastest set this processor runs: the hand-written one where it has AVX2 and FMA (on

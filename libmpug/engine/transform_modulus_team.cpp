@@ -1,9 +1,11 @@
 // The Montgomery product of transform_modulus.cpp with every step cut into items for a team of
 // threads: the transforms by parts, the carries by runs of digits with a short settling step.
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <vector>
+
+#if MPUG_X86
+#include <emmintrin.h>
+#endif
 
 #include "transform_modulus.h"
 
@@ -58,12 +60,21 @@ constexpr size_t kApart = 8;
 
 // Writes a band's rows back for the members that take whole segments next: past this member's
 // caches (a line another processor must fetch from a cache costs more than one from memory on
-// the machines measured), then a fence, so the step's end orders them before the next reads.
+// the machines measured), then a fence (StreamFence), so the step's end orders them before the
+// next reads. A build without the x86 parts copies them, and the step's end orders the copies.
 void StreamOut(const double* from, size_t n, double* to) {
   size_t i = 0;
+#if MPUG_X86
   if (reinterpret_cast<uintptr_t>(to) % 16 == 0)
     for (; i + 2 <= n; i += 2) _mm_stream_pd(to + i, _mm_loadu_pd(from + i));
+#endif
   std::copy(from + i, from + n, to + i);
+}
+
+inline void StreamFence() {
+#if MPUG_X86
+  _mm_sfence();
+#endif
 }
 
 // The shortest transform a team still cuts: the short one's power-of-two parts hold 256.
@@ -222,7 +233,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
         StreamOut(li + bd.At(row, w), w, xi[k] + row * c.seg + c0);
       }
     }
-    _mm_sfence();
+    StreamFence();
   });
   // Each segment whole: the rest of the transform, the pointwise step and the inverse's start.
   team_->Run(c.parts * c.segs, [&](size_t item) {
@@ -270,7 +281,7 @@ double TransformModulus::ConvolveTeam(size_t n, const double* a, const double* a
       StreamOut(lo_run, w, lo + at);
       StreamOut(hi_run, w, hi + at);
     }
-    _mm_sfence();  // finish may have streamed out as well
+    StreamFence();  // finish may have streamed out as well
     team_worst[item * kApart] = worst;
   });
   double most = 0;
@@ -334,7 +345,7 @@ double TransformModulus::CyclicTimesNTeam(const TransformResidue& a, const Trans
       StreamOut(lr + bd.At(row, w), w, re + row * c.seg + c0);
       StreamOut(li + bd.At(row, w), w, im + row * c.seg + c0);
     }
-    _mm_sfence();
+    StreamFence();
   });
   // Frequency k pairs with n - k: in the order the segments' transforms leave, a segment's
   // pairs all lie in one partner segment (itself for a few), so an item takes a segment and

@@ -27,7 +27,13 @@ constexpr auto kSpin = std::chrono::microseconds(2000);
 // held back by the system (another program on its processor), and the caller takes them.
 constexpr auto kTakeOver = std::chrono::microseconds(100);
 
-inline void Pause() { __builtin_ia32_pause(); }
+// The spin-wait hint, which lets a waiting member yield the processor's shared resources; a build
+// without the x86 parts spins without it.
+inline void Pause() {
+#if MPUG_X86
+  __builtin_ia32_pause();
+#endif
+}
 
 // Spins until ready() or `spin` has passed; true when ready.
 template <typename Ready>

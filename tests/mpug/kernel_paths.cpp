@@ -7,7 +7,12 @@
 
 #include "avx2_emulation/transform_kernels_emulated.h"
 
+#if MPUG_X86
 const KernelPath kAvx2Path{"avx2_fma", "avx2+fma", mpug::Avx2Kernels, true, false};
+#else
+// A build without the x86 parts has no real set: SkipReason skips its rows before they ask.
+const KernelPath kAvx2Path{"avx2_fma", "avx2+fma", nullptr, true, false};
+#endif
 const KernelPath kAvx2EmulatedPath{"avx2_fma_emulated", "avx2+fma emulated",
                                    mpug::Avx2KernelsEmulated, false, true};
 
@@ -37,6 +42,7 @@ class PathsReport : public ::testing::Environment {
 
 std::string SkipReason(const KernelPath& path) {
   if (!path.needs_avx2_fma) return "";
+#if MPUG_X86
   __builtin_cpu_init();
   std::string missing;
   if (!__builtin_cpu_supports("avx2")) missing = "AVX2";
@@ -45,6 +51,10 @@ std::string SkipReason(const KernelPath& path) {
   skipped.insert(path.name);
   return std::string("the ") + path.name + " path needs " + missing +
          ", which this processor lacks";
+#else
+  skipped.insert(path.name);
+  return std::string("the ") + path.name + " path needs x86 kernels, which this build leaves out";
+#endif
 }
 
 void NoteKernelPathRan(const KernelPath& path) {

@@ -507,7 +507,7 @@ const std::vector<Entry>& HandWrittenEntries() {
 TEST(Avx2AgainstEmulated, HandWrittenEntriesGiveTheSameBits) {
   const std::string reason = SkipReason(kAvx2Path);
   if (!reason.empty()) GTEST_SKIP() << reason;
-  const K& real = mpug::Avx2Kernels();
+  const K& real = kAvx2Path.kernels();
   const K& emulated = mpug::Avx2KernelsEmulated();
   ASSERT_STREQ(real.name, kAvx2Path.name);
   ASSERT_STREQ(emulated.name, kAvx2EmulatedPath.name);

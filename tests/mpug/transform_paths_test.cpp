@@ -103,7 +103,7 @@ TEST(Avx2AgainstEmulated, ResiduesEqualDigitForDigit) {
   for (size_t bits : {size_t(527), mpug::kTransformMinBits, size_t(30716), size_t(40965),
                       size_t(61448), size_t(233503)}) {
     const Mpz m = RandomOdd(rs, bits), u = RandomOdd(rs, bits - 1), v = RandomOdd(rs, bits - 2);
-    mpug::TransformModulus real(m.v, mpug::Avx2Kernels());
+    mpug::TransformModulus real(m.v, kAvx2Path.kernels());
     mpug::TransformModulus emulated(m.v, mpug::Avx2KernelsEmulated());
     ASSERT_TRUE(real.Usable() && emulated.Usable()) << bits;
     mpug::TransformResidue x, y, b, c, square, product, other_square, other_product;
