@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/engine_setup.h"
 #include "prove/prover.h"
 
 namespace {
@@ -113,16 +112,3 @@ void BM_ProveOnly(benchmark::State& state) {
 BENCHMARK(BM_ProveOnly)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  const engine::BindResult bound = engine::BindPrimalityLibrary(QZ_BUILD_DIR);
-  if (!bound.ok) {
-    std::fprintf(stderr, "%s\n", bound.message.c_str());
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

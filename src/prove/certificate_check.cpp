@@ -7,11 +7,10 @@
 #include "engine/primality_binding.h"
 #include "prove/curve_point.h"
 #include "prove/down_run.h"
+#include "prove/n_minus_one_rules.h"
 
 namespace prove {
 namespace {
-
-bool Below2To64(mpz_srcptr x) { return mpz_sizeinbase(x, 2) <= 64; }
 
 // Baillie-PSW (the engine runs it for every size) has no exception below 2^64.
 bool ProvedSmallPrime(mpz_srcptr x) { return mpz_sgn(x) > 0 && Below2To64(x) && engine::ProbablePrime(x, 24) != 0; }
@@ -19,7 +18,7 @@ bool ProvedSmallPrime(mpz_srcptr x) { return mpz_sgn(x) > 0 && Below2To64(x) && 
 std::string Digits(const Num& x) { return std::to_string(x.Digits()) + " digits"; }
 
 // "" when link i of the chain holds, else what fails.
-std::string CheckLink(const Certificate& cert, size_t i) {
+std::string CheckLink(const Certificate& cert, size_t i, const std::function<bool()>& stop) {
   const EcppStep& s = cert.steps[i];
   const mpz_srcptr n = s.n;
   if (mpz_cmp_ui(n, 3) <= 0 || mpz_even_p(static_cast<mpz_srcptr>(n)) || mpz_divisible_ui_p(n, 3)) return "N is not prime to 6";
@@ -39,7 +38,7 @@ std::string CheckLink(const Certificate& cert, size_t i) {
   } else if (!ProvedSmallPrime(q)) {
     return "the last q is not prime";
   }
-  switch (CheckPoint(n, s.a, s.x, s.y, s.s, q)) {
+  switch (CheckPoint(n, s.a, s.x, s.y, s.s, q, stop)) {
     case PointCheck::kPasses:
       return "";
     case PointCheck::kSingular:
@@ -48,23 +47,12 @@ std::string CheckLink(const Certificate& cert, size_t i) {
       return "s P is the point at infinity";
     case PointCheck::kOrderIsNotQ:
       return "m P is not the point at infinity";
+    case PointCheck::kStopped:
+      return "stopped";
     case PointCheck::kNotInvertible:
       break;
   }
   return "N has a factor in common with a value met on the curve (N is composite)";
-}
-
-// A witness for the factor p of n - 1 (below 2^64): a^(n-1) = 1 and gcd(a^((n-1)/p) - 1, n) = 1.
-bool WitnessHolds(mpz_srcptr n, mpz_srcptr p, mpz_srcptr a) {
-  Num e, r, g;
-  mpz_sub_ui(e, n, 1);
-  mpz_powm(r, a, e, n);
-  if (mpz_cmp_ui(r, 1) != 0) return false;
-  mpz_divexact(e, e, p);
-  mpz_powm(r, a, e, n);
-  mpz_sub_ui(r, r, 1);
-  mpz_gcd(g, r, n);
-  return mpz_cmp_ui(g, 1) == 0;
 }
 
 std::string CheckNMinusOne(const NMinusOneCert& c, const std::function<bool()>& stop, const std::string& where) {
@@ -82,12 +70,7 @@ std::string CheckNMinusOne(const NMinusOneCert& c, const std::function<bool()>& 
     if (!factor.proof) {
       if (!Below2To64(factor.p)) return at + "a factor of 2^64 or more needs its witness and certificate";
       if (!ProvedSmallPrime(factor.p)) return at + "p is not prime";
-      bool found = false;
-      for (unsigned long w = 2; w < 1000 && !found; ++w) {
-        mpz_set_ui(a, w);
-        found = WitnessHolds(n, factor.p, a);
-      }
-      if (!found) return at + "no witness a with a^(N-1) = 1 and gcd(a^((N-1)/p) - 1, N) = 1";
+      if (!FindWitness(n, factor.p, a)) return at + "no witness a with a^(N-1) = 1 and gcd(a^((N-1)/p) - 1, N) = 1";
     } else {
       if (mpz_cmp(factor.proof->n, factor.p) != 0) return at + "the certificate is for another number than p";
       if (!WitnessHolds(n, factor.p, factor.a)) return at + "a^(N-1) is not 1 or a^((N-1)/p) - 1 is not prime to N";
@@ -99,19 +82,16 @@ std::string CheckNMinusOne(const NMinusOneCert& c, const std::function<bool()>& 
       mpz_mul(f, f, factor.p);
     }
   }
-  // Every prime of N is now 1 modulo F. F^2 > N proves N prime at once; F^3 > N does when
-  // N = 1 + c1 F + c2 F^2 has c1^2 - 4 c2 no square (Brillhart, Lehmer and Selfridge).
-  Num f2, f3, c1, c2;
-  mpz_mul(f2, f, f);
-  if (mpz_cmp(f2, n) > 0) return "";
-  mpz_mul(f3, f2, f);
-  if (mpz_cmp(f3, n) <= 0) return where + "the factored part F of N - 1 is not above N^(1/3)";
-  mpz_fdiv_qr(c2, c1, nm1, f2);
-  mpz_fdiv_q(c1, c1, f);
-  mpz_mul(c1, c1, c1);
-  mpz_submul_ui(c1, c2, 4);
-  if (mpz_sgn(c1.get()) >= 0 && mpz_perfect_square_p(c1)) return where + "c1^2 - 4 c2 is a square (the BLS criterion fails)";
-  return "";
+  // Every prime of N is now 1 modulo F.
+  switch (CheckFactoredPart(n, f)) {
+    case FactoredPart::kEnough:
+      return "";
+    case FactoredPart::kBelowCubeRoot:
+      return where + "the factored part F of N - 1 is not above N^(1/3)";
+    case FactoredPart::kSquareCriterion:
+      break;
+  }
+  return where + "c1^2 - 4 c2 is a square (the BLS criterion fails)";
 }
 
 }  // namespace
@@ -136,7 +116,7 @@ CheckResult CheckCertificate(const Certificate& cert, Workers& workers, const st
   }
   std::vector<std::string> failures(cert.steps.size());
   workers.ForEach(cert.steps.size(), [&](size_t i) {
-    if (!stop()) failures[i] = CheckLink(cert, i);
+    if (!stop()) failures[i] = CheckLink(cert, i, stop);
   });
   if (stop()) {
     result.verdict = CheckVerdict::kStopped;

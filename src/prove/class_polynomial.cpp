@@ -15,27 +15,12 @@
 #include <memory>
 #include <mutex>
 
+#include "prove/discriminants.h"
+
 namespace prove {
 namespace {
 
-struct Form {
-  int64_t a, b, c;
-};
-
-std::vector<Form> ReducedForms(int64_t d) {
-  std::vector<Form> forms;
-  const int64_t n = -d;
-  for (int64_t a = 1; 3 * a * a <= n; ++a)
-    for (int64_t b = -a + 1; b <= a; ++b) {
-      if (((b - d) & 1) != 0) continue;
-      const int64_t num = b * b + n;
-      if (num % (4 * a) != 0) continue;
-      const int64_t c = num / (4 * a);
-      if (c < a || (b < 0 && c == a)) continue;
-      forms.push_back({a, b, c});
-    }
-  return forms;
-}
+using Form = ReducedForm;
 
 int64_t Gcd(int64_t x, int64_t y) {
   while (y) {

@@ -164,22 +164,25 @@ void AddAffine(Ring& r, Jacobian& p, const Value& x2, const Value& y2, Temps& t)
   r.Sub(p.Y, t.d, t.e);     // Y3 = R (V - X3) - Y1 HHH
 }
 
-// out = k (x, y) for k >= 1, with one = 1 in Montgomery form.
-void Multiply(Ring& r, Jacobian& out, const Value& x, const Value& y, mpz_srcptr k, const Value& a4,
-              const Value& one) {
+// out = k (x, y) for k >= 1, with one = 1 in Montgomery form; false when stop said yes.
+bool Multiply(Ring& r, Jacobian& out, const Value& x, const Value& y, mpz_srcptr k, const Value& a4,
+              const Value& one, const std::function<bool()>& stop) {
   Temps t(r);
   out.X = x;
   out.Y = y;
   out.Z = one;
   for (mp_bitcnt_t bit = mpz_sizeinbase(k, 2) - 1; bit-- > 0;) {
+    if ((bit & 63) == 0 && stop && stop()) return false;
     Double(r, out, a4, t);
     if (mpz_tstbit(k, bit)) AddAffine(r, out, x, y, t);
   }
+  return true;
 }
 
 }  // namespace
 
-PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mpz_srcptr s, mpz_srcptr q) {
+PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mpz_srcptr s, mpz_srcptr q,
+                      const std::function<bool()>& stop) {
   if (mpz_even_p(n) || mpz_cmp_ui(n, 3) <= 0) return PointCheck::kNotInvertible;
   mpz_t a4, px, py, b, g, zi, k;
   mpz_inits(a4, px, py, b, g, zi, k, nullptr);
@@ -212,8 +215,8 @@ PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mp
   } else if (mpz_sgn(s) <= 0 || mpz_cmp_ui(q, 2) < 0) {
     result = PointCheck::kOrderIsNotQ;
   } else {
-    Multiply(r, sp, X, Y, s, A, one);
-    if (Ring::IsZero(sp.Z)) result = PointCheck::kSPIsInfinity;
+    if (!Multiply(r, sp, X, Y, s, A, one, stop)) result = PointCheck::kStopped;
+    else if (Ring::IsZero(sp.Z)) result = PointCheck::kSPIsInfinity;
     else if (!r.PrimeToN(sp.Z)) result = PointCheck::kNotInvertible;
   }
   if (result == PointCheck::kPasses) {
@@ -231,9 +234,10 @@ PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mp
       rest.Y = Y;
       rest.Z = one;
     } else {
-      Multiply(r, rest, X, Y, k, A, one);
+      if (!Multiply(r, rest, X, Y, k, A, one, stop)) result = PointCheck::kStopped;
     }
-    if (Ring::IsZero(rest.Z)) {
+    if (result == PointCheck::kStopped) {
+    } else if (Ring::IsZero(rest.Z)) {
       result = PointCheck::kOrderIsNotQ;
     } else if (!r.PrimeToN(rest.Z)) {
       result = PointCheck::kNotInvertible;

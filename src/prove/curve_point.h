@@ -4,6 +4,8 @@
 
 #include "engine/gmp_include.h"
 
+#include <functional>
+
 namespace prove {
 
 enum class PointCheck {
@@ -12,12 +14,15 @@ enum class PointCheck {
   kSPIsInfinity,    // s P = O
   kOrderIsNotQ,     // q (s P) != O
   kNotInvertible,   // a value met on the way shares a factor with n: n is composite
+  kStopped,         // stop() said yes on the way
 };
 
 // With b = y^2 - x^3 - a x (mod n): whether s P and q (s P) are as a step needs, for q >= 2.
 // A pass shows, for every prime p of n, a point of order exactly q (if q is prime) on the curve
 // modulo p: the projective formulas used turn every exceptional case into Z = 0, which is
 // refused, so a pass cannot come from a degenerate computation.
-PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mpz_srcptr s, mpz_srcptr q);
+// stop (may be empty) is asked every 64 bits of the multipliers.
+PointCheck CheckPoint(mpz_srcptr n, mpz_srcptr a, mpz_srcptr x, mpz_srcptr y, mpz_srcptr s, mpz_srcptr q,
+                      const std::function<bool()>& stop = {});
 
 }  // namespace prove

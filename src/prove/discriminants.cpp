@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "prove/order_sieve.h"
+
 namespace prove {
 namespace {
 
@@ -18,22 +20,11 @@ constexpr int kEulerBound = 300;
 
 std::vector<int64_t> MakePrimeDiscriminants() {
   std::vector<int64_t> list = {-4, 8, -8};
-  for (int64_t p = 3; p <= kMaxOddPrime; p += 2) {
-    bool prime = true;
-    for (int64_t f = 3; f * f <= p; f += 2) prime = prime && p % f != 0;
-    if (prime) list.push_back(p % 4 == 1 ? p : -p);
+  for (uint32_t p : SmallPrimes()) {
+    if (p > kMaxOddPrime) break;
+    if (p > 2) list.push_back(p % 4 == 1 ? int64_t{p} : -int64_t{p});
   }
   return list;
-}
-
-std::vector<int> SmallPrimes(int bound) {
-  std::vector<int> primes;
-  for (int p = 2; p < bound; ++p) {
-    bool prime = true;
-    for (int f = 2; f * f <= p; ++f) prime = prime && p % f != 0;
-    if (prime) primes.push_back(p);
-  }
-  return primes;
 }
 
 // Kronecker symbol (d / p) for a prime p.
@@ -82,7 +73,11 @@ std::vector<Discriminant> MakeTable(Workers& workers) {
   std::vector<uint16_t> used;
   Extend(primeDiscs, 0, 1, used, false, all);
   // chi_D(p) is the product of the prime discriminants' symbols.
-  const std::vector<int> eulerPrimes = SmallPrimes(kEulerBound);
+  std::vector<int> eulerPrimes;
+  for (uint32_t p : SmallPrimes()) {
+    if (p >= kEulerBound) break;
+    eulerPrimes.push_back(static_cast<int>(p));
+  }
   std::vector<std::vector<int8_t>> symbol(primeDiscs.size(), std::vector<int8_t>(eulerPrimes.size()));
   for (size_t i = 0; i < primeDiscs.size(); ++i)
     for (size_t k = 0; k < eulerPrimes.size(); ++k)
@@ -127,18 +122,21 @@ const std::vector<Discriminant>& DiscriminantTable(Workers& workers) {
   return table;
 }
 
-int ClassNumber(int64_t d) {
+std::vector<ReducedForm> ReducedForms(int64_t d) {
+  std::vector<ReducedForm> forms;
   const int64_t n = -d;
-  int count = 0;
   for (int64_t a = 1; 3 * a * a <= n; ++a)
-    for (int64_t b = n & 1; b <= a; b += 2) {
+    for (int64_t b = -a + 1; b <= a; ++b) {
+      if (((b - d) & 1) != 0) continue;
       const int64_t num = b * b + n;
       if (num % (4 * a) != 0) continue;
       const int64_t c = num / (4 * a);
-      if (c < a) continue;
-      count += (b == 0 || b == a || c == a) ? 1 : 2;
+      if (c < a || (b < 0 && c == a)) continue;
+      forms.push_back({a, b, c});
     }
-  return count;
+  return forms;
 }
+
+int ClassNumber(int64_t d) { return static_cast<int>(ReducedForms(d).size()); }
 
 }  // namespace prove

@@ -27,7 +27,14 @@ const std::vector<int64_t>& PrimeDiscriminants();
 // polynomials come first. Made once, on first use, by the workers.
 const std::vector<Discriminant>& DiscriminantTable(Workers& workers);
 
-// The class number of a negative discriminant, by counting its reduced forms.
+// The reduced forms (a, b, c) of a fundamental discriminant d < 0: |b| <= a <= c, b >= 0 when
+// |b| = a or a = c. One per class of forms.
+struct ReducedForm {
+  int64_t a, b, c;
+};
+std::vector<ReducedForm> ReducedForms(int64_t d);
+
+// The class number of a fundamental discriminant d < 0: how many reduced forms it has.
 int ClassNumber(int64_t d);
 
 }  // namespace prove

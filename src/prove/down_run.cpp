@@ -130,11 +130,11 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
       c.q = std::move(rest[i]);
       if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
       // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1); one of
-      // high degree would hold up the whole proof, so they are left out above a size.
+      // high degree would hold up the whole proof, so above a size those come last in the block.
       const double degree = c.disc->classEstimate / std::ldexp(1.0, c.disc->primeCount - 1);
-      if (degree > (bits < 1000 ? 40.0 : 20.0)) continue;
       const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
       c.rank = (kStepCost + degree) / std::max(removed, 1.0);
+      if (degree > (bits < 1000 ? 40.0 : 20.0)) c.rank += 1000;
       candidates.push_back(std::move(c));
     }
     std::stable_sort(candidates.begin(), candidates.end(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/primality_binding.h"
+#include "prove/n_minus_one_rules.h"
 #include "prove/order_sieve.h"
 
 namespace prove {
@@ -17,8 +18,6 @@ constexpr int kEcmCurves = 8;
 constexpr double kEcmB1 = 3000;
 constexpr size_t kEcmMaxBits = 700;  // GMP-ECM's curves take too long above this for a side path
 constexpr int kMaxDepth = 4;
-
-bool Below2To64(mpz_srcptr x) { return mpz_sizeinbase(x, 2) <= 64; }
 
 // One curve of GMP-ECM with a fixed parameter, so the proof is the same on every run.
 bool EcmFactor(mpz_ptr factor, mpz_srcptr n, int curve) {
@@ -32,22 +31,6 @@ bool EcmFactor(mpz_ptr factor, mpz_srcptr n, int curve) {
   return found > 0 && mpz_cmp_ui(factor, 1) > 0 && mpz_cmp(factor, n) < 0;
 }
 
-bool Witness(mpz_srcptr n, mpz_srcptr p, Num& a) {
-  Num e, r, g;
-  for (unsigned long w = 2; w < 1000; ++w) {
-    mpz_set_ui(a, w);
-    mpz_sub_ui(e, n, 1);
-    mpz_powm(r, a, e, n);
-    if (mpz_cmp_ui(r, 1) != 0) return false;  // Fermat fails: n is composite
-    mpz_divexact(e, e, p);
-    mpz_powm(r, a, e, n);
-    mpz_sub_ui(r, r, 1);
-    mpz_gcd(g, r, n);
-    if (mpz_cmp_ui(g, 1) == 0) return true;
-  }
-  return false;
-}
-
 bool Prove(mpz_srcptr n, const std::function<bool()>& stop, int depth, NMinusOneCert& cert);
 
 // Adds the prime p (a probable prime) as a factor; false when a large one cannot be proved.
@@ -56,7 +39,7 @@ bool AddFactor(mpz_srcptr n, mpz_srcptr p, const std::function<bool()>& stop, in
   f.p = Num(p);
   if (!Below2To64(p)) {
     f.proof = std::make_shared<NMinusOneCert>();
-    if (depth >= kMaxDepth || !Prove(p, stop, depth + 1, *f.proof) || !Witness(n, p, f.a)) return false;
+    if (depth >= kMaxDepth || !Prove(p, stop, depth + 1, *f.proof) || !FindWitness(n, p, f.a)) return false;
   }
   cert.factors.push_back(std::move(f));
   return true;
@@ -103,22 +86,11 @@ bool Prove(mpz_srcptr n, const std::function<bool()>& stop, int depth, NMinusOne
     }
   }
   if (stop() || !Enough(f, n)) return false;
-  // F^2 > N settles it; otherwise the criterion on N = 1 + c1 F + c2 F^2 must hold.
-  Num f2, c1, c2;
-  mpz_mul(f2, f, f);
-  if (mpz_cmp(f2, n) <= 0) {
-    Num nm1;
-    mpz_sub_ui(nm1, n, 1);
-    mpz_fdiv_qr(c2, c1, nm1, f2);
-    mpz_fdiv_q(c1, c1, f);
-    mpz_mul(c1, c1, c1);
-    mpz_submul_ui(c1, c2, 4);
-    if (mpz_sgn(c1.get()) >= 0 && mpz_perfect_square_p(c1)) return false;
-  }
+  if (CheckFactoredPart(n, f) != FactoredPart::kEnough) return false;
   // Each small factor needs a witness too (the checker finds it again; here it must exist).
   Num a;
   for (const NMinusOneFactor& factor : cert.factors)
-    if (!factor.proof && !Witness(n, factor.p, a)) return false;
+    if (!factor.proof && !FindWitness(n, factor.p, a)) return false;
   return true;
 }
 

@@ -21,7 +21,8 @@ constexpr unsigned long kMaxPoints = 200;  // and a point of the right order amo
 
 // Looks for a point on y^2 = x^3 + a x + b passing the step's test; kPasses, kOrderIsNotQ (the
 // wrong curve) or kNotInvertible (n composite).
-PointCheck FindPoint(const DownStep& step, mpz_srcptr a, mpz_srcptr b, EcppStep& link) {
+PointCheck FindPoint(const DownStep& step, mpz_srcptr a, mpz_srcptr b, const std::function<bool()>& stop,
+                     EcppStep& link) {
   mpz_srcptr n = step.n;
   Num x, rhs, y;
   for (unsigned long xi = 1; xi <= kMaxPoints; ++xi) {
@@ -33,7 +34,7 @@ PointCheck FindPoint(const DownStep& step, mpz_srcptr a, mpz_srcptr b, EcppStep&
     mpz_mod(rhs, rhs, n);
     if (mpz_sgn(rhs.get()) == 0 || mpz_jacobi(rhs, n) != 1) continue;
     if (!SqrtMod(y, rhs, n)) return PointCheck::kNotInvertible;
-    const PointCheck check = CheckPoint(n, a, x, y, step.s, step.q);
+    const PointCheck check = CheckPoint(n, a, x, y, step.s, step.q, stop);
     if (check == PointCheck::kSPIsInfinity) continue;
     if (check == PointCheck::kPasses) {
       link.x = x;
@@ -96,12 +97,13 @@ bool MakeLink(const DownStep& step, const std::function<bool()>& stop, EcppStep&
       mpz_mod(a, a, n);
       mpz_mod(b, b, n);
     }
-    const PointCheck check = FindPoint(step, a, b, link);
+    const PointCheck check = FindPoint(step, a, b, stop, link);
     if (check == PointCheck::kPasses) {
       link.a = a;
       return true;
     }
-    if (check == PointCheck::kNotInvertible || check == PointCheck::kSingular) return false;
+    if (check == PointCheck::kNotInvertible || check == PointCheck::kSingular || check == PointCheck::kStopped)
+      return false;
   }
   return false;
 }

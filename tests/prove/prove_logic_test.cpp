@@ -3,8 +3,14 @@
 // read back.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine_setup.h"
+#include "prove/certificate_check.h"
 #include "prove/certificate_text.h"
 #include "prove/class_polynomial.h"
 #include "prove/curve_orders.h"
@@ -12,6 +18,8 @@
 #include "prove/discriminants.h"
 #include "prove/down_run.h"
 #include "prove/modular_sqrt.h"
+#include "prove/up_run.h"
+#include "prove/prove_support.h"
 
 namespace {
 
@@ -162,6 +170,39 @@ TEST(ProveLogic, TheGenusFactorsRootsAreRootsOfTheHilbertPolynomial) {
         if (top == 0) break;
       }
       for (size_t i = 0; i < fd; ++i) EXPECT_EQ(mpz_sgn(rem[i].get()), 0) << "coefficient " << i;
+    }
+  }
+}
+
+TEST(ProveLogic, EllipticCurveChainsJustAbove2To64) {
+  // The prover takes an N - 1 proof for most numbers this small; the elliptic-curve chain must
+  // still end below 2^64 with every step's q large enough, and the checker accept it.
+  ASSERT_TRUE(engine::BindPrimalityLibrary(QZ_BUILD_DIR).ok);
+  prove::Workers workers(2);
+  for (unsigned bits : {65u, 70u, 90u, 128u}) {
+    SCOPED_TRACE(bits);
+    Num n;
+    mpz_ui_pow_ui(n, 2, bits);
+    mpz_nextprime(n, n);
+    std::vector<prove::DownStep> chain;
+    const auto never = [] { return false; };
+    ASSERT_EQ(prove::RunDown(n, workers, never, nullptr, chain), prove::DownResult::kDone);
+    ASSERT_FALSE(chain.empty());
+    prove::UpRun up(0, never);
+    for (const prove::DownStep& step : chain) up.Add(step);
+    prove::Certificate cert;
+    cert.kind = prove::ProofKind::kEllipticCurve;
+    cert.n = n;
+    ASSERT_EQ(up.Finish(chain, nullptr, cert.steps), prove::UpResult::kDone);
+    const prove::CheckResult check = prove::CheckCertificate(cert, workers, never);
+    EXPECT_EQ(check.verdict, prove::CheckVerdict::kValid) << check.failure;
+    if (provetest::GpInstalled()) {
+      const std::filesystem::path file =
+          std::filesystem::temp_directory_path() / ("qz_chain_" + std::to_string(getpid()) + ".txt");
+      std::ofstream(file) << prove::CertificateText(cert);
+      EXPECT_EQ(provetest::GpVerdict(file), "1");
+      std::filesystem::remove(file);
+      std::filesystem::remove(file.string() + ".gp");
     }
   }
 }
