@@ -15,7 +15,7 @@ namespace {
 
 constexpr int64_t kMaxOddPrime = 409;
 constexpr int64_t kMaxAbsD = 10000000;
-constexpr double kMaxClass = 160;
+constexpr double kMaxClass = 256;
 constexpr int kEulerBound = 300;
 
 std::vector<int64_t> MakePrimeDiscriminants() {

@@ -25,7 +25,9 @@
 namespace prove {
 namespace {
 
-constexpr int kMaxBacktracks = 32;
+// A step goes back when no discriminant serves its number: a 2,000-digit proof took 13 such turns.
+constexpr int kMaxBacktracks = 400;
+constexpr int kCheapBacktracks = 8;
 // What a step of the down-run costs, in units of what one degree of the class polynomial costs the
 // up-run at the same size (bench/prove: the two ranks that gave the shortest proofs).
 constexpr double kStepCost = 12.0;
@@ -51,13 +53,20 @@ double BlockYield(size_t bits, uint32_t bound) {
   return std::max(8.0, 4.0 * tests);
 }
 
+// The largest genus factor a step takes while others serve: higher ones cost the up-run more than
+// the down-run's next candidates; the largest numbers need more candidates to choose from.
+double MaxDegree(size_t bits) {
+  if (bits < 1000) return 40;
+  return bits < 4000 ? 20 : 48;
+}
+
 std::string Key(int64_t d, mpz_srcptr t) { return std::to_string(d) + ":" + Num(t).Text(); }
 
 enum class StepResult { kFound, kStopped, kComposite, kExhausted };
 
 // One step: the first candidate for n in the order above that is not in `excluded`.
 StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>& stop,
-                    const std::set<std::string>& excluded, DownStep& step) {
+                    const std::set<std::string>& excluded, bool anyDegree, DownStep& step) {
   const std::vector<int64_t>& primeDiscs = PrimeDiscriminants();
   const std::vector<Discriminant>& table = DiscriminantTable(workers);
   std::array<uint64_t, 2> good{};
@@ -130,11 +139,11 @@ StepResult FindStep(const Num& n, Workers& workers, const std::function<bool()>&
       c.q = std::move(rest[i]);
       if (mpz_cmp_ui(c.s, 1) == 0 || !LargeEnough(c.q, n)) continue;
       // The up-run's root is found in the principal genus's factor, of degree h / 2^(k-1); one of
-      // high degree would hold up the whole proof, so above a size those come last in the block.
+      // high degree would hold up the whole proof, so those are tried only when no other serves.
       const double degree = c.disc->classEstimate / std::ldexp(1.0, c.disc->primeCount - 1);
       const double removed = static_cast<double>(bits) - static_cast<double>(mpz_sizeinbase(c.q, 2));
+      if (!anyDegree && degree > MaxDegree(bits)) continue;
       c.rank = (kStepCost + degree) / std::max(removed, 1.0);
-      if (degree > (bits < 1000 ? 40.0 : 20.0)) c.rank += 1000;
       candidates.push_back(std::move(c));
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -192,7 +201,9 @@ DownResult RunDown(mpz_srcptr start, Workers& workers, const std::function<bool(
   Num n(start);
   while (mpz_cmp(n, limit) >= 0) {
     DownStep step;
-    const StepResult r = FindStep(n, workers, stop, excluded[steps.size()], step);
+    // A number that no candidate of low degree serves goes back a step, as the cheaper way out,
+    // a few times; then factors of any degree are taken.
+    StepResult r = FindStep(n, workers, stop, excluded[steps.size()], backtracks >= kCheapBacktracks, step);
     if (r == StepResult::kStopped) return DownResult::kStopped;
     if (r == StepResult::kComposite) return DownResult::kComposite;
     if (r == StepResult::kExhausted) {

@@ -150,6 +150,10 @@ TEST(Prove, TheCheckerRefusesACutChangedOrForeignCertificateNamingTheStep) {
       {"last step removed", shortened, number.string(), "the last q is not below 2^64"},
       {"another number", text, Write("other.txt", provetest::PrimeOfDigits(101)).string(), "another number"},
       {"not a certificate", "hello\n", number.string(), "not a certificate"},
+      // 3 * 2^70 + 1 = 7 * 505967837450319130039: no Pocklington witness exists for a composite
+      // (PARI/GP 2.15's primecertisvalid takes this one).
+      {"N - 1 certificate of a composite", "[3541774862152233910273, [2, 3]]\n",
+       Write("composite.txt", "3541774862152233910273").string(), "no witness"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
