@@ -1,4 +1,4 @@
-// The library's C entry points.
+// The library's C entry points, declared in mpug.h (exports.map keeps every other name hidden).
 #include <algorithm>
 #include <cstring>
 #include <mutex>
