@@ -14,19 +14,15 @@ namespace mpug {
 
 enum class PowerMethod { kAuto, kGmp, kIfma, kTransform };
 
-// From this size (about 51,000 digits) a team of threads squares faster than one thread. Steady
-// squarings on 10 processors (bench/engine/power_bench, BM_TeamSquaringVersusOneThread, two
-// runs) took 0.81-0.95 of one thread's time at 50,000 digits, 0.70-0.88 at 70,000 and
-// 0.62-0.64 at 100,000; at 30,000 digits 0.96-1.19 and at 20,000 1.5-1.6, where the hand-overs
-// cost more than the shared work saves. The team trial (team_trial.cpp) still falls
-// back to one thread where the machine's other work makes the team slower.
+// From this size (about 51,000 digits) a team of threads squares faster than one thread; below,
+// the hand-overs cost more than the shared work saves (figures in docs/engine.md). The team trial
+// (team_trial.cpp) still falls back to one thread where the machine's other work makes the team
+// slower.
 inline constexpr size_t kTeamMinBits = 170000;
 
-// Crossovers in bits of the modulus, measured by bench/engine/power_bench (see the README).
-// From here up the transform beats GMP's arithmetic (about 1,000 digits; 2^(m-1) mod m took
-// 0.73-0.93 of mpz_powm's time at 1,000 digits, 0.66-0.73 at 1,100, 0.93-1.07 at 900 and
-// 0.91-1.06 at 700 on one thread of the 15-core test machine; the strong Lucas chain on the
-// transform took 0.48-0.54 of GMP's chain's time at 1,000 digits).
+// Crossovers in bits of the modulus, measured by bench/engine/power_bench (docs/engine.md).
+// From here up (about 1,000 digits) the transform beats GMP's arithmetic, for 2^e mod m and for
+// the strong Lucas chain.
 inline constexpr size_t kTransformMinBits = 3300;
 // Up to here (about 1.2 million digits) the transform's arrays stay below 50 MB; above, where
 // a test takes hours anyway, GMP's form keeps the memory small (a 78,000,000-digit number would

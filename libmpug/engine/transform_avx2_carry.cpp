@@ -7,8 +7,7 @@ namespace MPUG_AVX2_SPACE {
 namespace {
 
 // Up to this many digits (numbers below about 12,000 decimal digits) Carry takes its rounds as four
-// streams as well when the length allows (measured 0.75 of the skewed rounds' time at 256-2,048
-// digits).
+// streams as well when the length allows, which is faster there than the skewed rounds.
 constexpr size_t kSmallStreamCarryMax = 2048;
 
 // From this many digits (a multiple of 16) the carry runs as four streams side by side.
@@ -90,8 +89,8 @@ bool Carry(double* d, double* /*h*/, size_t n, int b, double* top) {
 
 // Carry's rounds with the rounds of one vector spread over as many turns of the loop: each turn
 // takes round 0 of vector v, round 1 of v - 1 and so on, short independent chains instead of one
-// long one (a sweep that gives each vector all its rounds in turn waits on that whole chain: 0.95
-// of its time at 5,000-7,000 digits). The same rounds in the same order for every vector, so the
+// long one (a sweep that gives each vector all its rounds in turn waits on that whole chain and
+// is slower). The same rounds in the same order for every vector, so the
 // digits come out exactly as the loops' (d = a - s first, s may be null). Returns the largest |d_j
 // + 1/2|, and the carry out of the top in top.
 template <int Rounds>

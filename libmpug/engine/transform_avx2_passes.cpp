@@ -292,8 +292,7 @@ void InverseLeaves(double* re, double* im, size_t n, const double* tw_re, const 
 // z^2 scale (b null) or z b. The product is taken element by element, so it is done on the
 // columns with b transposed the same way. Two blocks go step by step side by side: one block's
 // walk is a chain of dependent steps longer than the processor looks ahead, so alone it waits
-// on their latencies (0.96-0.97 of a squaring's time at 1,000-7,000 digits; four side by side
-// spill and took 1.02 of two's).
+// on their latencies; four side by side spill registers and lose again.
 void Leaves(double* re, double* im, size_t n, const double* tw_re, const double* tw_im,
             const double* b_re, const double* b_im, double scale) {
   const V sc = _mm256_set1_pd(scale), two = _mm256_set1_pd(2 * scale);
@@ -447,10 +446,9 @@ void Cycle(double* re, double* im, size_t n, const double* tw_re, const double* 
 
 // pack, cycle and unpack for a power-of-two length: where the transform starts and ends with a
 // radix-2 pass over the whole block (32, 128 and 512), pack's weights are taken on the way into it
-// and unpack's on the way out, two sweeps over the arrays fewer: 0.95-0.99 of a squaring's time
-// at length 512 (3,000 digits). Where it starts with a radix-4 pass (four streams of pack's
-// inputs), or above a block, the same fusion took 0.95-1.12 (no gain on the whole): there the
-// three steps run one by one.
+// and unpack's on the way out, two sweeps over the arrays fewer. Where it starts with a radix-4
+// pass (four streams of pack's inputs), or above a block, the same fusion gained nothing on the
+// whole: there the three steps run one by one.
 double PackCycleUnpack(double* re, double* im, const double* a, const double* a_hi, double* lo,
                        double* hi, const double* w_re, const double* w_im, const double* wi_re,
                        const double* wi_im, size_t n, const double* tw_re, const double* tw_im,

@@ -109,8 +109,7 @@ void TransformDigits::LooseWrapped(double* d, const double* a, const double* s) 
 int64_t TransformDigits::LooseRange(double* d, const double* a, const double* s, size_t n,
                                     double* scratch) const {
   // y mod R and q get two of the carry's three rounds: digits near balanced serve a transform's
-  // input as well, and the third round costs a few per cent (0.96-0.98 of a squaring's time at
-  // 20,000 and 100,000 digits, about the same at 50,000).
+  // input as well, and the third round costs a few per cent of a squaring.
   double top = 0;
   const double widest = k_.core.loose_carry(d, a, s, scratch, n, bits_, &top);
   // Digits wider than that (inputs near 2^51 with small digits) take the whole carry.

@@ -43,10 +43,8 @@ Cut CutFor(size_t n, size_t members) {
   c.parts = TransformPlan::Parts(n);
   c.m = n / c.parts;
   // Segments: about one for every two members, since every segment more costs a pass over
-  // the bands and narrows their rows (measured at 100,000 digits, 15 members: 2 segments of
-  // each fifth beat 1 and 4; 200,000 digits, 9 members: 2 beat 1); whole parts where they
-  // share out evenly among the members (9 members, ninths: a squaring takes 0.84-0.89 of its
-  // time with 2 segments at 50,000 and 100,000 digits).
+  // the bands and narrows their rows; whole parts where they share out evenly among the members
+  // (docs/engine.md).
   c.segs = c.parts % members == 0 ? 1 : 2;
   while (2 * c.parts * c.segs < members && c.m / (2 * c.segs) >= 64) c.segs *= 2;
   c.seg = c.m / c.segs;

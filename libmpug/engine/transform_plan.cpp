@@ -16,15 +16,10 @@ constexpr size_t kHeadroomBits = 6;
 // The largest digit size whose products stay well inside double precision for a long transform
 // of complex length L. Outputs of the transform reach about sqrt(L) 2^(2b-2) and their rounding
 // error grows with that and with log L; these sizes keep the largest distance seen below 0.1
-// (measured by the tests' random moduli), a quarter of the bound that triggers a redo. The
-// length's own logarithm counts (for lengths that are no power of two it is below the next power
-// of two's): 320 and 384 take 21 bits, so 2,000 digits fit in 320 instead of 384, 18,432 takes 19
-// bits, so 100,000 digits fit in it instead of 20,480 x 17. Largest distance seen over 24,000
-// products of random moduli at the top of each range (9,000 from 24,576, 1,200 from 81,920):
-// 320 / 384 x 21 bits 0.03, 2,304 x 20 0.043, 2,560 x 20 0.043, 3,072 x 20 0.047, 3,840 x 19
-// 0.017, 4,608 x 19 0.017, 7,680 x 19 0.024, 9,216 x 19 0.024, 15,360 x 19 0.036, 18,432 x 19
-// 0.038, 20,480 x 19 0.042, 24,576 x 19 0.045, 30,720 x 19 0.057, 81,920 x 18 0.022, 98,304 x 18
-// 0.025, 122,880 x 18 0.027.
+// (measured by the tests' random moduli, figures in docs/engine.md), a quarter of the bound that
+// triggers a redo. The length's own logarithm counts (for lengths that are no power of two it is
+// below the next power of two's): 320 and 384 take 21 bits, so 2,000 digits fit in 320 instead of
+// 384, 18,432 takes 19 bits, so 100,000 digits fit in it instead of 20,480 x 17.
 int MaxDigitBits(size_t length) {
   const double lg = std::log2(double(length));
   const double b = (53.0 - 0.5 * lg - std::log2(lg) - 3.6) / 2.0;
@@ -35,8 +30,8 @@ int MaxDigitBits(size_t length) {
   return bits;
 }
 
-// The shortest length 9 2^k chosen, above the small lengths' own kernels (at 288-1,152 it
-// measured 0.90-0.93 of the longer length's time as well), and the shortest 15 2^k.
+// The shortest length 9 2^k chosen, above the small lengths' own kernels (below, it would pay as
+// well, but those lengths have kernels of their own), and the shortest 15 2^k.
 constexpr size_t kNinthsMinLength = 2304;
 constexpr size_t kFifteenthsMinLength = 3840;
 
@@ -218,7 +213,7 @@ TransformPlan::Sweeps TransformPlan::SweepsFor(size_t n) const {
   // The radix-5 or radix-3 pass with pack's and unpack's sweeps in it, where the kernels have it;
   // for radix 5 from a fifth of 512 (about 14,000 digits) with the weights of the other fifths
   // made from the first's on the way (their ten streams come from beyond the second-level cache
-  // there: 0.93-0.95 of a squaring's time at 50,000-200,000 digits; below, 1.00-1.02).
+  // there; below, it gains nothing).
   s.fifths =
       radix5 && s.outer >= 512 && k_.fused.pack_forward5_fifth && k_.fused.inverse5_unpack_fifth;
   s.fused5 = radix5 && k_.fused.pack_forward5 && k_.fused.inverse5_unpack;

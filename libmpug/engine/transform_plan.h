@@ -27,9 +27,7 @@ class TransformPlan {
     return n % 15 == 0 ? 15 : n % 9 == 0 ? 9 : n % 5 == 0 ? 5 : n % 3 == 0 ? 3 : 1;
   }
   // The radix of the first (outer) pass: for 15 parts 5 from fifths of 3,072 columns, where the
-  // radix-5 pass takes pack's and unpack's sweeps into it (0.94-0.96 of a squaring's time at
-  // 150,000-170,000 digits, both transforms so; 0.97-1.01 at 80,000-86,000, the long one alone;
-  // both at 20,000-40,000 digits 1.015-1.024), else 3.
+  // radix-5 pass taking pack's and unpack's sweeps into it pays (docs/engine.md), else 3.
   static size_t OuterRadix(size_t n) {
     const size_t parts = Parts(n);
     if (parts == 15) return n / 5 >= 3072 ? 5 : 3;
