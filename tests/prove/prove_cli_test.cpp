@@ -105,6 +105,10 @@ TEST(Prove, CompositesAndBadInputGetTheirMessageAndCode) {
       {"   \n", 2, "no number"},
       {"1" + std::string(5000, '0'), 2, "at most 5,000 digits"},
   };
+  // The usage text names both commands.
+  const clirun::Result help = clirun::Cli({"--help"});
+  EXPECT_NE(help.out.find("  prove FILE|- [--certificate OUT]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("  check-certificate FILE|- [--number NUMFILE|-]"), std::string::npos) << help.out;
   for (const auto& c : cases) {
     SCOPED_TRACE("input \"" + c.input.substr(0, 30) + "\"");
     const clirun::Result r = clirun::Cli({"prove", "-"}, c.input);
