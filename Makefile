@@ -1,5 +1,5 @@
-# make deps: install what the program needs.  make run: build and start the program (checking, not
-# installing, what it needs).  make test: set up, build and run every test.
+# make run: set up (the missing Debian packages only), build and start the program.  make test: the
+# same set-up with the test tools, build and run every test.  make deps: the set-up alone.
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # Where `make run` starts the program, so last_number.txt and saves stay out of the source tree.
@@ -9,14 +9,14 @@ RUN_DIR := $(BUILD_DIR)/run
 
 all: build
 
-# Installs the packages the program needs; the targets below only check for them.
+# Installs the packages the program needs that are missing; with all of them present it does
+# nothing (no sudo, no apt-get).
 deps:
 	@bash scripts/install-deps.sh
 
 # A fresh build folder starts with the tests off; `make test` and `make bench` switch theirs on,
-# and what was switched on once stays on. A missing package ends it with what `make deps` installs.
-configure:
-	@bash scripts/install-deps.sh --check
+# and what was switched on once stays on.
+configure: deps
 	@if [ -f $(BUILD_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null; \
 	else \

@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; sudo only when not root.
-# With --check first it installs nothing: it names what is missing and fails, or says nothing and
-# succeeds (also where there is no dpkg to ask, leaving the finding to CMake).
+# With everything present it says nothing and calls neither sudo nor apt-get; where there is no
+# dpkg to ask it leaves the finding to CMake.
 # No argument: what the program needs (the prover's FLINT, Arb, GMP-ECM and MPFR among it).
 # "test": also GoogleTest, python3-xlrd, lintian, desktop-file-utils, SIMDe and PARI/GP (the
 # independent checker of the prover's certificates). "bench": also Google Benchmark and PARI/GP,
 # the prover's speed reference.
 set -euo pipefail
-
-check=0
-if [ "${1:-}" = "--check" ]; then
-  check=1
-  shift
-fi
 
 packages=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgmp-dev fonts-dejavu-core
           libflint-dev libflint-arb-dev libecm-dev libmpfr-dev)
@@ -26,7 +20,7 @@ for extra in "$@"; do
   esac
 done
 
-if [ $check -eq 1 ] && ! command -v dpkg-query >/dev/null 2>&1; then
+if ! command -v dpkg-query >/dev/null 2>&1; then
   exit 0
 fi
 
@@ -39,13 +33,7 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ $check -eq 1 ]; then
-  echo "Missing Debian packages: ${missing[*]}" >&2
-  echo "make deps installs them (with sudo apt-get)." >&2
-  exit 1
-fi
-
-echo "Installing: ${missing[*]}"
+echo "Missing Debian packages: ${missing[*]}; installing them (make deps does this alone)."
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive

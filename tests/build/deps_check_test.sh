@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What `make build` and `make run` ask of the set-up script (install-deps.sh --check): with every
-# package present it succeeds and calls neither sudo nor apt-get; with one missing it names it,
-# says that `make deps` installs it, fails, and still installs nothing.
+# What `make build` and `make run` ask of the set-up script: with every package present it says
+# nothing and calls neither sudo nor apt-get; with one missing it names it, says that it installs
+# it (and that `make deps` does this alone), and installs that package only.
 # usage: deps_check_test.sh <source folder>
 set -euo pipefail
 source=$1
@@ -23,18 +23,19 @@ for tool in sudo apt-get; do
 done
 chmod +x "$work/bin/"*
 
-run() { PATH="$work/bin:$PATH" QZ_ABSENT=$1 bash "$source/scripts/install-deps.sh" --check >"$work/out" 2>&1; }
+run() { PATH="$work/bin:$PATH" QZ_ABSENT=$1 bash "$source/scripts/install-deps.sh" >"$work/out" 2>&1; }
 
-run "" || { cat "$work/out"; fail "everything present, yet the check failed"; }
-[ ! -s "$work/out" ] || { cat "$work/out"; fail "everything present, yet the check said something"; }
-if run libgmp-dev; then fail "a missing package passed the check"; fi
+run "" || { cat "$work/out"; fail "everything present, yet the set-up failed"; }
+[ ! -s "$work/out" ] || { cat "$work/out"; fail "everything present, yet the set-up said something"; }
+[ ! -e "$work/called" ] || { cat "$work/called"; fail "everything present, yet sudo or apt-get ran"; }
+run libgmp-dev || { cat "$work/out"; fail "the set-up failed with one package missing"; }
 grep -q "libgmp-dev" "$work/out" || { cat "$work/out"; fail "the missing package is not named"; }
 grep -q "make deps" "$work/out" || { cat "$work/out"; fail "no word of make deps"; }
-[ ! -e "$work/called" ] || { cat "$work/called"; fail "the check called sudo or apt-get"; }
-# What make build and make run would run: the check, never the installing script.
+grep -qE "apt-get install .* libgmp-dev$" "$work/called" || { cat "$work/called"; fail "libgmp-dev not installed"; }
+if grep -E "install .*qt6-base-dev" "$work/called"; then fail "a package that is present was installed"; fi
+# What make build and make run would run: the set-up first.
 for target in build run; do
   make -n -C "$source" "$target" >"$work/plan" 2>&1 || { cat "$work/plan"; fail "make -n $target"; }
-  grep -q "install-deps.sh --check" "$work/plan" || { cat "$work/plan"; fail "make $target does not check"; }
-  if grep -E "install-deps.sh( test| bench)?$" "$work/plan"; then fail "make $target installs"; fi
+  grep -qE "install-deps.sh$" "$work/plan" || { cat "$work/plan"; fail "make $target does no set-up"; }
 done
 echo "PASSED"
