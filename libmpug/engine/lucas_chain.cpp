@@ -124,7 +124,7 @@ struct LucasOnTransform {
   TransformResidue p, two;  // the residues of p and of 2
 
   LucasOnTransform(mpz_srcptr n, mpz_srcptr pv, const PowerRun& run, const std::atomic<bool>* stop)
-      : form(n, run.kernels ? *run.kernels : BestKernels(), 0, stop) {
+      : form(n, KernelsOf(run), 0, stop) {
     if (!form.Usable()) return;
     form.SetSafeRoundError(run.safe_round_error);
     form.Enter(p, pv);
@@ -219,9 +219,7 @@ bool StrongLucasChain(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
   const size_t bits = mpz_sizeinbase(n, 2);
   const PowerMethod method = run.method == PowerMethod::kAuto ? LucasMethodForBits(bits) : run.method;
   if (method == PowerMethod::kIfma) {
-    Mont52Kernel* kernel = run.mont52;
-    if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();
-    if (kernel && Mont52Takes(*kernel, bits)) {
+    if (Mont52Kernel* kernel = IfmaKernelFor(run, bits)) {
       if (run.ran) *run.ran = kernel->name;
       return StrongLucasIfma(n, q, d, s, stop, *kernel);
     }
@@ -229,7 +227,7 @@ bool StrongLucasChain(mpz_srcptr n, long q, mpz_srcptr d, mp_bitcnt_t s,
   if (method == PowerMethod::kTransform) {
     const int outcome = StrongLucasTransform(n, q, d, s, stop, run);
     if (outcome != -2) {
-      if (run.ran) *run.ran = (run.kernels ? *run.kernels : BestKernels()).name;
+      if (run.ran) *run.ran = KernelsOf(run).name;
       return outcome == 1;
     }
   }

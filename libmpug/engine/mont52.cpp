@@ -144,12 +144,12 @@ void Mont52Setup(Mont52& m, mpz_srcptr n, Mont52Kernel& kernel) {
 void Mont52Mul(Mont52& m, uint64_t* out, const uint64_t* a, const uint64_t* b, bool twice) {
   alignas(64) uint64_t acc[kMont52MaxDigits];
   uint64_t* accs[1] = {acc};
-  uint64_t q = 0;
+  unsigned __int128 q = 0;
   // The product goes to scratch first: out may alias a and b, which a redo needs.
   const uint64_t ra = Residue(m, a);
   const uint64_t rb = b == a ? ra : Residue(m, b);
   m.kernel->mul1(accs, &a, &b, m.modulus.data(), m.digits, m.neg_inverse, m.pow52.data(), &q);
-  if (!Holds(m, Normalise(m, acc, acc), ra, rb, q)) {
+  if (!Holds(m, Normalise(m, acc, acc), ra, rb, Fold(q))) {
     Redo(m, out, a, b, twice);
   } else if (twice) {
     uint64_t top = 0;  // bit 51 of the previous digit
@@ -166,7 +166,8 @@ void Mont52Mul3(Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
                 const uint64_t* const b[3]) {
   alignas(64) uint64_t acc[3][kMont52MaxDigits];
   uint64_t* accs[3] = {acc[0], acc[1], acc[2]};
-  uint64_t ra[3], rb[3], q[3];
+  uint64_t ra[3], rb[3];
+  unsigned __int128 q[3];
   for (int k = 0; k < 3; ++k) {
     ra[k] = Residue(m, a[k]);
     rb[k] = b[k] == a[k] ? ra[k] : Residue(m, b[k]);
@@ -175,7 +176,8 @@ void Mont52Mul3(Mont52& m, uint64_t* const out[3], const uint64_t* const a[3],
   // Every product is settled in scratch before any output is written: outputs may alias the
   // inputs of the other products.
   for (int k = 0; k < 3; ++k) {
-    if (!Holds(m, Normalise(m, acc[k], acc[k]), ra[k], rb[k], q[k])) Redo(m, acc[k], a[k], b[k], false);
+    if (!Holds(m, Normalise(m, acc[k], acc[k]), ra[k], rb[k], Fold(q[k])))
+      Redo(m, acc[k], a[k], b[k], false);
   }
   for (int k = 0; k < 3; ++k) std::copy(acc[k], acc[k] + m.digits, out[k]);
 }

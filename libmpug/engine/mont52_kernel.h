@@ -17,13 +17,14 @@ struct Mont52Kernel {
   const char* name;
   // For k < K (K = 1 or 3): acc[k] = (a[k] b[k] + q N) / 2^(52 digits) with q < 2^(52 digits)
   // chosen digit by digit so the division is exact; the lanes of acc are left unnormalised.
-  // q_res[k] receives q mod kCheckPrime, from the weights pow52[i] = 2^(52 i) mod kCheckPrime.
+  // q_sum[k] receives the sum of q's digits times the weights pow52[i] = 2^(52 i) mod
+  // kCheckPrime (below 2^123), which the caller reduces to q's residue for the product's check.
   void (*mul1)(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
                const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52,
-               uint64_t* q_res);
+               unsigned __int128* q_sum);
   void (*mul3)(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
                const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52,
-               uint64_t* q_res);
+               unsigned __int128* q_sum);
   // Null while the kernel is in use; otherwise why it was switched off for the process (a
   // product that failed its check, or the start-up comparison with GMP).
   std::atomic<const char*> switched_off{nullptr};

@@ -43,7 +43,7 @@ bool PowerIfma(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<boo
 // 0 = done, 1 = stopped, 2 = the transform cannot take this modulus.
 int PowerTransform(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic<bool>* stop,
                    const PowerRun& run) {
-  TransformModulus form(m, run.kernels ? *run.kernels : BestKernels(), 0, stop);
+  TransformModulus form(m, KernelsOf(run), 0, stop);
   if (form.Stopped()) return 1;
   if (!form.Usable()) return 2;
   const int threads = TeamSize(run.threads);
@@ -83,6 +83,16 @@ void SwitchTransformOff(const char* why) {
 
 const char* TransformSwitchedOff() { return transform_off.load(); }
 
+const TransformKernels& KernelsOf(const PowerRun& run) {
+  return run.kernels ? *run.kernels : BestKernels();
+}
+
+Mont52Kernel* IfmaKernelFor(const PowerRun& run, size_t bits) {
+  Mont52Kernel* kernel = run.mont52;
+  if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();
+  return kernel && Mont52Takes(*kernel, bits) ? kernel : nullptr;
+}
+
 int TeamSize(int threads) {
   const int most = StartupProcessorCount();
   return threads > 0 && threads < most ? threads : most;
@@ -105,9 +115,7 @@ bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   const size_t bits = mpz_sizeinbase(m, 2);
   PowerMethod method = run.method == PowerMethod::kAuto ? PowerMethodForBits(bits) : run.method;
   if (method == PowerMethod::kIfma) {
-    Mont52Kernel* kernel = run.mont52;
-    if (!kernel && CpuHasIfma()) kernel = &IfmaKernel();
-    if (kernel && Mont52Takes(*kernel, bits)) {
+    if (Mont52Kernel* kernel = IfmaKernelFor(run, bits)) {
       if (run.ran) *run.ran = kernel->name;
       return PowerIfma(result, e, m, stop, *kernel);
     }
@@ -116,7 +124,7 @@ bool PowerOfTwoMod(mpz_ptr result, mpz_srcptr e, mpz_srcptr m, const std::atomic
   if (method == PowerMethod::kTransform) {
     const int outcome = PowerTransform(result, e, m, stop, run);
     if (outcome != 2) {
-      if (run.ran) *run.ran = (run.kernels ? *run.kernels : BestKernels()).name;
+      if (run.ran) *run.ran = KernelsOf(run).name;
       return outcome == 0;
     }
   }

@@ -54,6 +54,12 @@ struct PowerRun {
   const char** ran = nullptr;
 };
 
+// The transform's kernel set a run asks for: its own, or the best this processor runs.
+const TransformKernels& KernelsOf(const PowerRun& run);
+// The IFMA kernel a run of the IFMA form takes for a modulus of `bits` bits: the run's own, or
+// the processor's where it has the instructions; null where neither can take it (then GMP's form).
+Mont52Kernel* IfmaKernelFor(const PowerRun& run, size_t bits);
+
 // The team PowerRun::threads asks for: 0 = every start-up processor; never more than those.
 int TeamSize(int threads);
 

@@ -122,7 +122,7 @@ TEST_F(IfmaPaths, RealAndEmulatedKernelsAgreeBitForBit) {
     const uint64_t* b[3] = {&in[3 * d], &in[4 * d], &in[5 * d]};
     uint64_t* r[3] = {&real[0], &real[d], &real[2 * d]};
     uint64_t* e[3] = {&emulated[0], &emulated[d], &emulated[2 * d]};
-    uint64_t qr[3], qe[3];
+    unsigned __int128 qr[3], qe[3];
     for (auto mul : {&Mont52Kernel::mul1, &Mont52Kernel::mul3}) {
       (mpug::IfmaKernel().*mul)(r, a, b, form.modulus.data(), form.digits, form.neg_inverse,
                                  form.pow52.data(), qr);
@@ -132,7 +132,7 @@ TEST_F(IfmaPaths, RealAndEmulatedKernelsAgreeBitForBit) {
       for (int k = 0; k < products; ++k) {
         EXPECT_EQ(std::vector<uint64_t>(r[k], r[k] + d), std::vector<uint64_t>(e[k], e[k] + d))
             << bits << " bits, product " << k << " of " << products;
-        EXPECT_EQ(qr[k], qe[k]) << bits << " bits, product " << k << " of " << products;
+        EXPECT_TRUE(qr[k] == qe[k]) << bits << " bits, product " << k << " of " << products;
       }
     }
   }
@@ -195,13 +195,13 @@ void Spoil(uint64_t* const* acc, int count, int digits) {
 }
 
 void SpoiledMul1(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
-                 const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, uint64_t* q) {
+                 const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, unsigned __int128* q) {
   mpug::EmulatedIfmaKernel().mul1(acc, a, b, np, digits, ninv, pow52, q);
   Spoil(acc, 1, digits);
 }
 
 void SpoiledMul3(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
-                 const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, uint64_t* q) {
+                 const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, unsigned __int128* q) {
   mpug::EmulatedIfmaKernel().mul3(acc, a, b, np, digits, ninv, pow52, q);
   Spoil(acc, 3, digits);
 }

@@ -15,13 +15,13 @@ using mpug::PowerMethod;
 
 void SpoilEveryProduct(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
                        const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52,
-                       uint64_t* q) {
+                       unsigned __int128* q) {
   mpug::EmulatedIfmaKernel().mul1(acc, a, b, np, digits, ninv, pow52, q);
   acc[0][1] += 1;
 }
 
 void SpoilEveryThird(uint64_t* const* acc, const uint64_t* const* a, const uint64_t* const* b,
-                     const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, uint64_t* q) {
+                     const uint64_t* np, int digits, uint64_t ninv, const uint64_t* pow52, unsigned __int128* q) {
   mpug::EmulatedIfmaKernel().mul3(acc, a, b, np, digits, ninv, pow52, q);
   acc[2][0] ^= 1;
 }
